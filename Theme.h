@@ -1,0 +1,25 @@
+#pragma once
+
+// The game's look, shared by every screen's layout.
+
+#include "platform/Label.h"
+
+namespace pomelo::theme {
+
+using platform::Color;
+using platform::FontWeight;
+using platform::TextAlignment;
+using platform::TextStyle;
+
+inline constexpr Color kInk = Color::rgb(0x2b2d42);
+inline constexpr Color kPaper = Color::rgb(0xfff8e7);
+inline constexpr Color kButtonText = Color::rgb(0xffffff);
+
+inline constexpr TextStyle kTitle{40, kInk, FontWeight::bold, TextAlignment::center, false};
+inline constexpr TextStyle kHeading{26, kInk, FontWeight::bold, TextAlignment::center, false};
+inline constexpr TextStyle kBody{15, kInk, FontWeight::regular, TextAlignment::left, true};
+inline constexpr TextStyle kButton{20, kButtonText, FontWeight::bold, TextAlignment::center, false};
+inline constexpr TextStyle kCaption{13, kInk, FontWeight::regular, TextAlignment::left, false};
+inline constexpr TextStyle kCounter{28, kInk, FontWeight::bold, TextAlignment::left, false};
+
+}  // namespace pomelo::theme

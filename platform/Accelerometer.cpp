@@ -1,0 +1,41 @@
+#include "platform/Accelerometer.h"
+
+namespace pomelo::platform {
+
+Accelerometer::~Accelerometer() {
+    if (auto timer = updates_.lock()) timer->invalidate();
+}
+
+void Accelerometer::setUpdateInterval(double seconds) {
+    if (seconds == updateInterval_) return;
+    updateInterval_ = seconds;
+    if (delegate_) restartUpdates();
+}
+
+void Accelerometer::setDelegate(AccelerometerDelegate* delegate) {
+    if (delegate == delegate_) return;
+    const bool wasRunning = delegate_ != nullptr;
+    delegate_ = delegate;
+    // Changing from one delegate to another keeps the update grid; only a start or stop touches
+    // the timer.
+    if (!delegate_) {
+        if (auto timer = updates_.lock()) timer->invalidate();
+    } else if (!wasRunning) {
+        restartUpdates();
+    }
+}
+
+void Accelerometer::restartUpdates() {
+    if (auto timer = updates_.lock()) timer->invalidate();
+    updates_ = runLoop_.scheduleRepeating(nanosecondsFromSeconds(updateInterval_),
+                                          [this] { deliverUpdate(); });
+}
+
+void Accelerometer::deliverUpdate() {
+    if (!delegate_) return;
+    TiltSource& source = source_ ? *source_ : level_;
+    const Acceleration sample = source.currentTilt(runLoop_.now());
+    delegate_->accelerometerDidAccelerate(*this, sample);
+}
+
+}  // namespace pomelo::platform

@@ -1,0 +1,60 @@
+#pragma once
+
+// Start-up. The game hands the platform a loader for its main interface: the function that makes
+// the application delegate, the window and every screen, and connects them, the way an
+// interface file would. The platform loads it, tells the delegate that launching has finished,
+// and from then on a front end drives the run loop.
+
+#include <memory>
+
+#include "platform/Runtime.h"
+
+namespace pomelo::platform {
+
+class EventLog;
+class Window;
+
+class ApplicationDelegate {
+public:
+    virtual void applicationDidFinishLaunching() = 0;
+
+    virtual ~ApplicationDelegate() = default;
+};
+
+// Everything the main interface made; destroying it tears the application down.
+class MainInterface {
+public:
+    virtual ~MainInterface() = default;
+    virtual ApplicationDelegate& applicationDelegate() = 0;
+    // Writes a snapshot of the game's state as one log line, for scripts and tests.
+    virtual void logState(EventLog& log) = 0;
+    // Makes the game's own observers write to `log` as well (the game's events).
+    virtual void attachEventLog(EventLog& log) = 0;
+};
+
+using MainInterfaceLoader = std::unique_ptr<MainInterface> (*)(Runtime&);
+
+// One launched application on its runtime.
+class Application {
+public:
+    Application(Runtime& runtime, MainInterfaceLoader loader, EventLog* log = nullptr);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Runtime& runtime() { return runtime_; }
+    MainInterface& mainInterface() { return *interface_; }
+    // The window that launching made key, or null if the delegate made none.
+    Window* keyWindow() const;
+
+private:
+    Runtime& runtime_;
+    EventLog* log_;
+    std::unique_ptr<MainInterface> interface_;
+};
+
+// The process entry that a front end's entry file provides: reads the command line, makes the
+// runtime and the application, and runs the front end until the player quits.
+int applicationMain(int argc, char** argv, MainInterfaceLoader loader);
+
+}  // namespace pomelo::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/View.h"
+
+namespace pomelo::platform {
+
+struct TextStyle {
+    float fontSize = 17;
+    Color color = Color::rgb(0x000000);
+    FontWeight weight = FontWeight::regular;
+    TextAlignment alignment = TextAlignment::left;
+    bool wraps = false;
+};
+
+// One text in a frame. Setting the text replaces it. Touches pass through a label.
+class Label : public View {
+public:
+    explicit Label(Rect frame, std::string text = {}, TextStyle style = {})
+        : View(frame), text_(std::move(text)), style_(style) {}
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    const TextStyle& style() const { return style_; }
+    void setStyle(const TextStyle& style) { style_ = style; }
+    bool takesTouches() const override { return false; }
+
+protected:
+    void appendOwnDrawCommands(DrawList& list, const Rect& rect) const override;
+
+private:
+    std::string text_;
+    TextStyle style_;
+};
+
+// Appends a text command; shared by every view that draws text.
+void appendText(DrawList& list, const Rect& rect, const std::string& text, const TextStyle& style);
+
+}  // namespace pomelo::platform

@@ -1,0 +1,84 @@
+#include "platform/RunLoop.h"
+
+#include <algorithm>
+
+namespace pomelo::platform {
+
+std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Handler handler) {
+    // A zero or negative interval would make the timer due forever; one nanosecond is the floor.
+    interval = std::max<Nanoseconds>(interval, 1);
+    std::shared_ptr<Timer> timer(
+        new Timer(interval, clock_.now() + interval, nextOrder_++, std::move(handler)));
+    timers_.push_back(timer);
+    return timer;
+}
+
+std::optional<Nanoseconds> RunLoop::nextDeadline() const {
+    if (suspended_) return std::nullopt;
+    std::optional<Nanoseconds> earliest;
+    for (const auto& timer : timers_) {
+        if (timer->valid_ && (!earliest || timer->deadline_ < *earliest)) {
+            earliest = timer->deadline_;
+        }
+    }
+    return earliest;
+}
+
+std::shared_ptr<Timer> RunLoop::earliestDue(Nanoseconds now) const {
+    const std::shared_ptr<Timer>* best = nullptr;
+    for (const auto& timer : timers_) {
+        if (!timer->valid_ || timer->deadline_ > now) continue;
+        if (!best || timer->deadline_ < (*best)->deadline_ ||
+            (timer->deadline_ == (*best)->deadline_ && timer->order_ < (*best)->order_)) {
+            best = &timer;
+        }
+    }
+    // A copy, so that the timer outlives its own handler even if that handler schedules another
+    // timer (which may move the vector) or the loop drops it.
+    return best ? *best : nullptr;
+}
+
+void RunLoop::fire(Timer& timer, Nanoseconds now) {
+    const Nanoseconds behind = (now - timer.deadline_) / timer.interval_;
+    if (behind > kMaxCatchUpIntervals) {
+        // A stall, not a slow frame: skip to the latest grid point instead of replaying a burst.
+        timer.deadline_ += behind * timer.interval_;
+    }
+    // The deadline moves before the handler runs, so a handler that reads the timer sees its
+    // next firing, and one that invalidates it simply leaves it invalid.
+    timer.deadline_ += timer.interval_;
+    timer.handler_();
+}
+
+int RunLoop::runDue() {
+    if (suspended_) return 0;
+    const Nanoseconds now = clock_.now();
+    int fired = 0;
+    // Timers scheduled by a handler are due one interval from now at the earliest, so this loop
+    // ends: every firing moves a deadline past its old value.
+    while (std::shared_ptr<Timer> timer = earliestDue(now)) {
+        fire(*timer, now);
+        ++fired;
+        if (suspended_) break;
+    }
+    dropInvalidTimers();
+    return fired;
+}
+
+int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
+    int fired = 0;
+    while (true) {
+        const std::optional<Nanoseconds> next = nextDeadline();
+        if (!next || *next > until) break;
+        clock.setNow(*next);
+        fired += runDue();
+    }
+    clock.setNow(until);
+    return fired;
+}
+
+void RunLoop::dropInvalidTimers() {
+    std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
+}
+
+}  // namespace pomelo::platform
