@@ -1,0 +1,57 @@
+#include "Classes/MainInterface.h"
+
+namespace pomelo {
+
+PomeloMainInterface::PomeloMainInterface(platform::Runtime& runtime)
+    : delegate_(std::make_unique<PomeloAppDelegate>()),
+      secondView_(std::make_unique<SecondView>()),
+      aboutView_(std::make_unique<AboutView>()),
+      settingView_(std::make_unique<SettingView>()),
+      easyView_(std::make_unique<EasyView>(runtime)),
+      mediumView_(std::make_unique<MediumView>(runtime)),
+      hardView_(std::make_unique<HardView>(runtime)) {
+    delegate_->setWindow(std::make_shared<platform::Window>(runtime));
+    delegate_->setViewController(std::make_shared<PomeloViewController>());
+
+    PomeloViewController& title = *delegate_->viewController();
+    title.secondView = secondView_.get();
+    title.aboutView = aboutView_.get();
+    title.settingView = settingView_.get();
+    secondView_->easyView = easyView_.get();
+    secondView_->mediumView = mediumView_.get();
+    secondView_->hardView = hardView_.get();
+}
+
+PomeloMainInterface::~PomeloMainInterface() {
+    if (gameLog_ && delegate_->window()) delegate_->window()->removeNavigationObserver(gameLog_.get());
+    // The screens that the delegate does not hold go first, then the delegate with the title
+    // screen and the window.
+    hardView_.reset();
+    mediumView_.reset();
+    easyView_.reset();
+    settingView_.reset();
+    aboutView_.reset();
+    secondView_.reset();
+    delegate_.reset();
+}
+
+void PomeloMainInterface::attachEventLog(platform::EventLog& log) {
+    gameLog_ = std::make_unique<GameEventLog>(log);
+    for (GameScreen* screen : {static_cast<GameScreen*>(easyView_.get()),
+                               static_cast<GameScreen*>(mediumView_.get()),
+                               static_cast<GameScreen*>(hardView_.get())}) {
+        screen->setObserver(gameLog_.get());
+    }
+    delegate_->window()->addNavigationObserver(gameLog_.get());
+}
+
+void PomeloMainInterface::logState(platform::EventLog& log) {
+    if (!gameLog_) attachEventLog(log);
+    gameLog_->writeState();
+}
+
+std::unique_ptr<platform::MainInterface> loadMainInterface(platform::Runtime& runtime) {
+    return std::make_unique<PomeloMainInterface>(runtime);
+}
+
+}  // namespace pomelo

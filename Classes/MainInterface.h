@@ -1,0 +1,50 @@
+#pragma once
+
+// The main interface: the one place that makes the application delegate, the window and all
+// seven screens, once, and connects every screen field and button action, as an interface file
+// would. Destroying it tears the application down.
+
+#include <memory>
+
+#include "AboutView.h"
+#include "Classes/GameEventLog.h"
+#include "Classes/PomeloAppDelegate.h"
+#include "GameScreen.h"
+#include "SecondView.h"
+#include "SettingView.h"
+#include "platform/Application.h"
+
+namespace pomelo {
+
+class PomeloMainInterface final : public platform::MainInterface {
+public:
+    explicit PomeloMainInterface(platform::Runtime& runtime);
+    ~PomeloMainInterface() override;
+
+    platform::ApplicationDelegate& applicationDelegate() override { return *delegate_; }
+    void attachEventLog(platform::EventLog& log) override;
+    void logState(platform::EventLog& log) override;
+
+    PomeloAppDelegate& delegate() { return *delegate_; }
+    PomeloViewController& titleScreen() { return *delegate_->viewController(); }
+    SecondView& secondView() { return *secondView_; }
+    AboutView& aboutView() { return *aboutView_; }
+    SettingView& settingView() { return *settingView_; }
+    EasyView& easyView() { return *easyView_; }
+    MediumView& mediumView() { return *mediumView_; }
+    HardView& hardView() { return *hardView_; }
+
+private:
+    std::unique_ptr<GameEventLog> gameLog_;
+    std::unique_ptr<PomeloAppDelegate> delegate_;
+    std::unique_ptr<SecondView> secondView_;
+    std::unique_ptr<AboutView> aboutView_;
+    std::unique_ptr<SettingView> settingView_;
+    std::unique_ptr<EasyView> easyView_;
+    std::unique_ptr<MediumView> mediumView_;
+    std::unique_ptr<HardView> hardView_;
+};
+
+std::unique_ptr<platform::MainInterface> loadMainInterface(platform::Runtime& runtime);
+
+}  // namespace pomelo

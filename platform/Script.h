@@ -1,0 +1,79 @@
+#pragma once
+
+// Scripts of timed inputs, for tests, replays, bots and demos. One command a line:
+//
+//     # a comment; blank lines are skipped
+//     press secondClick   press the shown button on the top screen wired to that action
+//     tilt 0.5            the tilt reads 0.5 g from now on
+//     wait 1.25           let 1.25 s pass; everything due up to and including its end runs
+//     state               write a snapshot of the game to the log
+//
+// A ScriptPlayer runs a parsed script against a launched application on any clock: on a manual
+// clock as fast as the machine allows, or on the real clock beside a window.
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Accelerometer.h"
+#include "platform/Time.h"
+
+namespace pomelo::platform {
+
+class Application;
+
+struct ScriptCommand {
+    enum class Kind { press, tilt, wait, state };
+    Kind kind = Kind::wait;
+    int line = 0;
+    std::string action;        // press
+    double tilt = 0;           // tilt, in g
+    Nanoseconds duration = 0;  // wait
+};
+
+struct ScriptError {
+    int line = 0;  // 1-based; 0 when the error is not on a line (a file that cannot be read)
+    std::string message;
+    // "line 3: unknown command 'jump'"
+    std::string describe() const;
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::optional<ScriptError> error;
+};
+
+ParsedScript parseScript(std::istream& in);
+
+class ScriptPlayer {
+public:
+    // `tilt` is the source the script's tilt commands set; the front end makes it the tilt in
+    // use when a tilt command runs (see onTilt).
+    ScriptPlayer(std::vector<ScriptCommand> commands, Application& application, SettableTilt& tilt);
+
+    // Runs every command due at `now`: commands run one after another until a wait that ends
+    // after `now`. Returns the instant the next command is due, or nullopt when the script has
+    // finished or failed.
+    std::optional<Nanoseconds> runDue(Nanoseconds now);
+
+    bool finished() const { return next_ >= commands_.size() || error_.has_value(); }
+    const std::optional<ScriptError>& error() const { return error_; }
+
+    // Called after each tilt command, so that a front end can make the script's tilt the one
+    // in use (the player used it last).
+    void setTiltListener(std::function<void()> listener) { onTilt_ = std::move(listener); }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    Application& application_;
+    SettableTilt& tilt_;
+    std::size_t next_ = 0;
+    std::optional<Nanoseconds> cursor_;
+    std::optional<ScriptError> error_;
+    std::function<void()> onTilt_;
+};
+
+}  // namespace pomelo::platform

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BannerStrip.h"
+#include "Classes/MainInterface.h"
+#include "TestSupport.h"
+#include "platform/Application.h"
+
+namespace pomelo {
+namespace {
+
+using platform::makeRect;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    testing::ManualRuntime runtime;
+    platform::Application app{*runtime, &loadMainInterface};
+    PomeloMainInterface& ui = static_cast<PomeloMainInterface&>(app.mainInterface());
+    platform::Window& window = *app.keyWindow();
+
+    void press(const std::string& action) {
+        platform::Button* button = window.findButton(action);
+        ASSERT_NE(button, nullptr) << "no shown button for " << action << " on "
+                                   << window.topViewController()->className();
+        button->press();
+    }
+    std::string top() const { return std::string(window.topViewController()->className()); }
+};
+
+TEST_F(ApplicationTest, LaunchShowsTheTitleScreenInTheKeyWindow) {
+    EXPECT_TRUE(window.isKeyWindow());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(&window, ui.delegate().window().get());
+    ASSERT_EQ(window.subviews().size(), 1u);
+    EXPECT_EQ(window.subviews()[0].get(), &ui.titleScreen().view());
+    EXPECT_EQ(top(), "PomeloViewController");
+}
+
+TEST_F(ApplicationTest, EveryScreenIsReachedAndLeftTheWayTheMenusSay) {
+    struct Step {
+        const char* press;
+        const char* shows;
+    };
+    const Step tour[] = {
+        {"aboutClick", "AboutView"},     {"aboutClick", "PomeloViewController"},
+        {"settingClick", "SettingView"}, {"settingClick", "PomeloViewController"},
+        {"secondClick", "SecondView"},   {"easyClick", "EasyView"},
+    };
+    for (const auto& step : tour) {
+        press(step.press);
+        EXPECT_EQ(top(), step.shows) << "after " << step.press;
+    }
+    // A game screen has no way back but the end of a game.
+    EXPECT_EQ(window.findButton("secondClick"), nullptr);
+    ui.easyView().dismissModalViewController();
+    EXPECT_EQ(top(), "SecondView");
+    for (const auto& [action, shows] : {std::pair{"mediumClick", "MediumView"}, {"hardClick", "HardView"}}) {
+        press(action);
+        EXPECT_EQ(top(), shows);
+        window.topViewController()->dismissModalViewController();
+    }
+    press("secondClick");
+    EXPECT_EQ(top(), "PomeloViewController");
+}
+
+TEST_F(ApplicationTest, ScreensAreMadeOnceAndShownAgainAsTheyWereLeft) {
+    press("secondClick");
+    platform::View* menuView = &ui.secondView().view();
+    auto banner = ui.secondView().bannerView();
+    press("easyClick");
+    ui.easyView().cloud()->setCenter({77, ui.easyView().cloud()->center().y});
+    ui.easyView().dismissModalViewController();
+    press("secondClick");
+
+    press("secondClick");
+    EXPECT_EQ(window.topViewController(), &ui.secondView());
+    EXPECT_EQ(&ui.secondView().view(), menuView);
+    EXPECT_EQ(ui.secondView().bannerView(), banner);
+    press("easyClick");
+    EXPECT_EQ(window.topViewController(), &ui.easyView());
+    EXPECT_EQ(ui.easyView().cloud()->center().x, 77);
+}
+
+TEST_F(ApplicationTest, LaunchDashboardChangesNothing) {
+    platform::DrawList before;
+    platform::DrawList after;
+    window.buildDrawList(before);
+    ui.titleScreen().launchDashboard();
+    window.buildDrawList(after);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(top(), "PomeloViewController");
+}
+
+TEST_F(ApplicationTest, AGamesEndShowsTheDifficultyMenu) {
+    press("secondClick");
+    press("hardClick");
+    press("tapStart");
+    // Park the cloud right under every fall line the random numbers can draw, in turn, until
+    // three burrs are caught: simplest is to follow banana2.
+    for (int i = 0; i < 100'000 && window.topViewController() == &ui.hardView(); ++i) {
+        const float x = ui.hardView().banana2()->center().x;
+        ui.hardView().cloud()->setCenter({x, ui.hardView().cloud()->center().y});
+        runtime.run(0.01);
+    }
+    EXPECT_EQ(top(), "SecondView");
+    EXPECT_FALSE(ui.hardView().startButton()->isHidden());
+}
+
+TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
+    press("secondClick");
+    press("easyClick");
+    ui.easyView().dismissModalViewController();
+    press("mediumClick");
+    ui.mediumView().dismissModalViewController();
+    press("hardClick");
+    ui.hardView().dismissModalViewController();
+    press("secondClick");
+    press("aboutClick");
+    press("aboutClick");
+    press("settingClick");
+    press("settingClick");
+
+    const std::pair<platform::ViewController*, platform::BannerView*> carriers[] = {
+        {&ui.titleScreen(), ui.titleScreen().bannerView().get()},
+        {&ui.secondView(), ui.secondView().bannerView().get()},
+        {&ui.easyView(), ui.easyView().bannerView().get()},
+        {&ui.mediumView(), ui.mediumView().bannerView().get()},
+        {&ui.hardView(), ui.hardView().bannerView().get()},
+    };
+    for (const auto& [screen, banner] : carriers) {
+        SCOPED_TRACE(std::string(screen->className()));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->frame(), makeRect(0, 430, 320, 50));
+        EXPECT_EQ(screen->view().subviews().back().get(), banner);
+        EXPECT_EQ(banner->publisherId(), adPublisherId);
+        EXPECT_EQ(banner->rootViewController(), screen);
+        EXPECT_TRUE(banner->hasLoaded());
+        int banners = 0;
+        for (const auto& v : screen->view().subviews()) banners += dynamic_cast<platform::BannerView*>(v.get()) != nullptr;
+        EXPECT_EQ(banners, 1);
+    }
+    for (platform::ViewController* bare : {static_cast<platform::ViewController*>(&ui.aboutView()),
+                                           static_cast<platform::ViewController*>(&ui.settingView())}) {
+        for (const auto& v : bare->view().subviews()) {
+            EXPECT_EQ(dynamic_cast<platform::BannerView*>(v.get()), nullptr) << bare->className();
+        }
+    }
+}
+
+// A screen whose view comes out 460 points high, as under a status bar.
+class ShortScreen final : public platform::ViewController {
+public:
+    std::string_view className() const override { return "ShortScreen"; }
+    std::shared_ptr<platform::BannerView> banner;
+
+protected:
+    std::shared_ptr<platform::View> loadView() override {
+        return std::make_shared<platform::View>(makeRect(0, 20, 300, 460));
+    }
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        installBannerStrip(*this, banner);
+    }
+};
+
+TEST(BannerStrip, StandsOnTheBottomOfTheViewWhateverItsSize) {
+    ShortScreen screen;
+    screen.view();
+    EXPECT_EQ(screen.banner->frame(), makeRect(0, 410, 320, 50));
+}
+
+TEST(PomeloAppDelegate, RetainsWhatItHoldsAndLetsGoOfTheTitleScreenFirst) {
+    testing::ManualRuntime runtime;
+    std::vector<std::string> released;
+    {
+        PomeloAppDelegate delegate;
+        std::weak_ptr<PomeloViewController> title;
+        {
+            std::shared_ptr<PomeloViewController> made(new PomeloViewController, [&](PomeloViewController* p) {
+                released.push_back("title");
+                delete p;
+            });
+            title = made;
+            delegate.setViewController(made);
+            delegate.setWindow(std::shared_ptr<platform::Window>(new platform::Window(*runtime), [&](platform::Window* p) {
+                released.push_back("window");
+                delete p;
+            }));
+        }
+        // Storing the object already held keeps it alive.
+        delegate.setViewController(delegate.viewController());
+        EXPECT_FALSE(title.expired());
+        EXPECT_TRUE(released.empty());
+    }
+    EXPECT_EQ(released, (std::vector<std::string>{"title", "window"}));
+}
+
+}  // namespace
+}  // namespace pomelo

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/MainInterface.h"
+#include "platform/CommandLine.h"
+#include "platform/Script.h"
+#include "platform/headless/HeadlessFrontEnd.h"
+
+namespace pomelo {
+namespace {
+
+struct HeadlessRun {
+    int status;
+    std::string log;
+    std::string errors;
+};
+
+HeadlessRun play(const std::string& script, std::optional<std::uint64_t> seed = 7) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = platform::headless::play(in, out, err, seed, &loadMainInterface);
+    return {status, out.str(), err.str()};
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The value of a top-level string or number field, read from one JSON line of ours.
+std::string field(const std::string& line, const std::string& key) {
+    const std::string needle = "\"" + key + "\":";
+    const auto at = line.find(needle);
+    if (at == std::string::npos) return {};
+    auto begin = at + needle.size();
+    if (line[begin] == '"') {
+        return line.substr(begin + 1, line.find('"', begin + 1) - begin - 1);
+    }
+    auto end = line.find_first_of(",}", begin);
+    return line.substr(begin, end - begin);
+}
+
+TEST(Headless, TourScriptVisitsEveryScreenAndPlaysAGameToItsEnd) {
+    const HeadlessRun run = play(readFile(POMELO_SOURCE_DIR "/tests/scripts/tour.pomelo"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> screens;
+    int catches = 0;
+    int ends = 0;
+    std::string lastState;
+    for (const std::string& line : lines(run.log)) {
+        const std::string event = field(line, "event");
+        ASSERT_FALSE(field(line, "time").empty()) << line;
+        if (event == "present") screens.push_back(field(line, "controller"));
+        if (event == "catch") {
+            ++catches;
+            EXPECT_EQ(field(line, "screen"), "EasyView");
+            EXPECT_FALSE(field(line, "tick").empty());
+        }
+        if (event == "end") ++ends;
+        if (event == "state") lastState = line;
+    }
+    EXPECT_EQ(screens, (std::vector<std::string>{"AboutView", "SettingView", "SecondView", "EasyView"}));
+    EXPECT_GE(catches, 3);
+    EXPECT_EQ(ends, 1);
+    // After the game: back on the menu, the screen reset, and finally back on the title.
+    EXPECT_EQ(field(lastState, "screen"), "SecondView");
+    EXPECT_NE(lastState.find("\"banana\":{\"x\":20,\"y\":20,\"hidden\":true}"), std::string::npos) << lastState;
+    EXPECT_NE(lastState.find("\"banana2\":{\"x\":183,\"y\":20,\"hidden\":true}"), std::string::npos) << lastState;
+    EXPECT_EQ(field(lastState, "label"), "0");
+    EXPECT_EQ(field(lastState, "label2"), "3");
+    EXPECT_EQ(field(lines(run.log).back(), "event"), "dismiss");
+    EXPECT_EQ(field(lines(run.log).back(), "screen"), "PomeloViewController");
+}
+
+TEST(Headless, FirstEventsOfAGameAreLoggedExactly) {
+    const HeadlessRun run = play("press secondClick\nwait 0.25\npress easyClick\npress tapStart\nwait 0.03\nstate\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto log = lines(run.log);
+    ASSERT_EQ(log.size(), 4u) << run.log;
+    EXPECT_EQ(log[0], R"({"event":"present","time":0,"screen":"SecondView","controller":"SecondView"})");
+    EXPECT_EQ(log[1], R"({"event":"present","time":0.25,"screen":"EasyView","controller":"EasyView"})");
+    EXPECT_EQ(field(log[2], "event"), "start");
+    EXPECT_EQ(field(log[2], "level"), "easy");
+    EXPECT_EQ(field(log[2], "tick"), "0");
+    // Three ticks of 1.7 from y 20, in float.
+    const float y = static_cast<float>(static_cast<double>(static_cast<float>(static_cast<double>(
+                        static_cast<float>(20.0 + 1.7)) + 1.7)) + 1.7);
+    std::ostringstream expectedBanana;
+    expectedBanana << "\"banana\":{\"x\":" << field(log[2], "x") << ",\"y\":" << platform::EventLog::number(y)
+                   << ",\"hidden\":true}";
+    EXPECT_NE(log[3].find(expectedBanana.str()), std::string::npos) << log[3];
+    EXPECT_EQ(field(log[3], "tick"), "3");
+    EXPECT_EQ(field(log[3], "time"), "0.28");
+    EXPECT_EQ(field(log[3], "mainInt2"), "3");
+}
+
+TEST(Headless, SameSeedAndScriptGiveTheSameLogByteForByte) {
+    const std::string script = readFile(POMELO_SOURCE_DIR "/tests/scripts/tour.pomelo");
+    const HeadlessRun first = play(script, 99);
+    const HeadlessRun second = play(script, 99);
+    const HeadlessRun other = play(script, 100);
+    EXPECT_EQ(first.log, second.log);
+    EXPECT_NE(first.log, other.log);
+}
+
+TEST(Headless, BadScriptLinesStopTheRunNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\njump\n", "line 2: unknown command 'jump'"},
+        {"# fine\n\ntilt left\n", "line 3: tilt takes one number of g"},
+        {"tilt nan\n", "line 1: tilt takes one number of g"},
+        {"wait -1\n", "line 1: wait takes one number of seconds"},
+        {"wait 1 2\n", "line 1: wait takes one number of seconds"},
+        {"press\n", "line 1: press takes one action name"},
+        {"state now\n", "line 1: state takes nothing"},
+        // A press that finds no such button fails when it runs, after what came before it.
+        {"press secondClick\nwait 1\npress tapStart\n", "line 3: no shown button wired to 'tapStart' on SecondView"},
+        {"press aboutClick\npress aboutClick\npress easyClick\n", "line 3: no shown button wired to 'easyClick' on PomeloViewController"},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run = play(c.script);
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+    // Nothing runs from a script that does not parse.
+    EXPECT_EQ(play("press secondClick\nfly\n").log, "");
+}
+
+TEST(CommandLine, ReadsEveryOptionAndNamesTheOneAtFault) {
+    const auto ok = platform::parseCommandLine(
+        {"--headless", "--seed", "12", "--script=-", "--scale", "3", "--fullscreen", "--log", "--tilt-file", "t.txt"});
+    ASSERT_FALSE(ok.error);
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(ok.options.seed, 12u);
+    EXPECT_EQ(ok.options.script, "-");
+    EXPECT_EQ(ok.options.scale, 3);
+    EXPECT_TRUE(ok.options.fullscreen && ok.options.log);
+    EXPECT_EQ(ok.options.tiltFile, "t.txt");
+
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--scale", "0"}, "--scale"},
+        {{"--scale", "two"}, "--scale"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-4"}, "--seed"},
+        {{"--bogus"}, "--bogus"},
+        {{"--help=yes"}, "--help"},
+    };
+    for (const auto& [arguments, named] : bad) {
+        const auto parsed = platform::parseCommandLine(arguments);
+        ASSERT_TRUE(parsed.error) << arguments[0];
+        EXPECT_NE(parsed.error->message.find(named), std::string::npos) << parsed.error->message;
+        EXPECT_EQ(parsed.error->message.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace pomelo
