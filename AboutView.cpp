@@ -24,8 +24,9 @@ void AboutView::aboutClick() {
 std::shared_ptr<platform::View> AboutView::loadView() {
     auto root = layout::makeMenuRoot();
     view_ = root.get();
-    root->addSubview(layout::makeButton(layout::kBackButtonFrame, "Back", "aboutClick",
-                                        [this] { aboutClick(); }, layout::ButtonKind::back));
+    root->addSubview(layout::makeButton(
+        layout::kBackButtonFrame, "Back", "aboutClick", [this] { aboutClick(); },
+        layout::ButtonKind::back));
     root->addSubview(layout::makeLabel(makeRect(0, 66, 320, 40), "How to play", theme::kHeading));
     root->addSubview(layout::makeLabel(makeRect(24, 112, 272, 130), kHowToPlay, theme::kBody));
     auto subheading = theme::kHeading;

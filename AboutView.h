@@ -9,7 +9,7 @@
 namespace pomelo {
 
 class AboutView final : public platform::ViewController {
-public:
+  public:
     std::string_view className() const override { return "AboutView"; }
 
     // Back to the title screen.
@@ -18,7 +18,7 @@ public:
     // Connected when the interface is made; read by nothing.
     platform::View* view_ = nullptr;
 
-protected:
+  protected:
     std::shared_ptr<platform::View> loadView() override;
 };
 

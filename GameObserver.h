@@ -10,7 +10,7 @@ enum class RespawnCause { bottom, catchByCloud };
 // Told what happens in a game, after it has happened. The game runs the same with or without
 // an observer; the event log and tests use one.
 class GameObserver {
-public:
+  public:
     virtual void gameDidStart(const GameScreen& screen) = 0;
     virtual void objectDidRespawn(const GameScreen& screen, FallingObject object,
                                   RespawnCause cause) = 0;

@@ -46,8 +46,9 @@ void GameScreen::move() {
 
     // Each fall is added in double precision and rounded once, to the centre's float.
     const Point bananaCenter = banana_->center();
-    banana_->setCenter({static_cast<float>(x_),
-                        static_cast<float>(static_cast<double>(bananaCenter.y) + level_.bananaFallStep)});
+    banana_->setCenter(
+        {static_cast<float>(x_),
+         static_cast<float>(static_cast<double>(bananaCenter.y) + level_.bananaFallStep)});
     if (banana_->center().y > kBottomLimit) {
         change();
         notifyRespawn(FallingObject::banana, RespawnCause::bottom);

@@ -26,7 +26,7 @@
 namespace pomelo {
 
 class GameScreen : public platform::ViewController, public platform::AccelerometerDelegate {
-public:
+  public:
     static constexpr double kTickInterval = 0.01;
     static constexpr double kAccelerometerInterval = 0.025;
     static constexpr std::int32_t kStartingLives = 3;
@@ -82,11 +82,11 @@ public:
 
     void setObserver(GameObserver* observer) { observer_ = observer; }
 
-protected:
+  protected:
     std::shared_ptr<platform::View> loadView() override;
     void viewDidLoad() override;
 
-private:
+  private:
     void notifyRespawn(FallingObject object, RespawnCause cause);
 
     platform::Runtime& runtime_;
@@ -111,19 +111,19 @@ private:
 };
 
 class EasyView final : public GameScreen {
-public:
+  public:
     explicit EasyView(platform::Runtime& runtime) : GameScreen(runtime, kEasyLevel) {}
     std::string_view className() const override { return "EasyView"; }
 };
 
 class MediumView final : public GameScreen {
-public:
+  public:
     explicit MediumView(platform::Runtime& runtime) : GameScreen(runtime, kMediumLevel) {}
     std::string_view className() const override { return "MediumView"; }
 };
 
 class HardView final : public GameScreen {
-public:
+  public:
     explicit HardView(platform::Runtime& runtime) : GameScreen(runtime, kHardLevel) {}
     std::string_view className() const override { return "HardView"; }
 };

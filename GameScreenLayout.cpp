@@ -20,7 +20,8 @@ std::shared_ptr<View> GameScreen::loadView() {
     root->addSubview(std::make_shared<ImageView>(platform::Window::kScreenBounds, "sky"));
     view_ = root.get();
 
-    auto scoreCaption = std::make_shared<Label>(makeRect(16, 10, 100, 18), "Score", theme::kCaption);
+    auto scoreCaption =
+        std::make_shared<Label>(makeRect(16, 10, 100, 18), "Score", theme::kCaption);
     auto livesStyle = theme::kCaption;
     livesStyle.alignment = TextAlignment::right;
     auto livesCaption = std::make_shared<Label>(makeRect(204, 10, 100, 18), "Lives", livesStyle);

@@ -8,7 +8,8 @@ namespace pomelo::layout {
 std::shared_ptr<platform::View> makeMenuRoot() {
     auto root = std::make_shared<platform::View>(platform::Window::kScreenBounds);
     root->setBackgroundColor(theme::kPaper);
-    root->addSubview(std::make_shared<platform::ImageView>(platform::Window::kScreenBounds, "paper"));
+    root->addSubview(
+        std::make_shared<platform::ImageView>(platform::Window::kScreenBounds, "paper"));
     return root;
 }
 

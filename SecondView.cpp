@@ -7,18 +7,26 @@ namespace pomelo {
 
 using platform::makeRect;
 
-SecondView::~SecondView() { bannerView_.reset(); }
+SecondView::~SecondView() {
+    bannerView_.reset();
+}
 
 void SecondView::viewDidLoad() {
     ViewController::viewDidLoad();
     installBannerStrip(*this, bannerView_);
 }
 
-void SecondView::easyClick() { presentModalViewController(*easyView); }
+void SecondView::easyClick() {
+    presentModalViewController(*easyView);
+}
 
-void SecondView::mediumClick() { presentModalViewController(*mediumView); }
+void SecondView::mediumClick() {
+    presentModalViewController(*mediumView);
+}
 
-void SecondView::hardClick() { presentModalViewController(*hardView); }
+void SecondView::hardClick() {
+    presentModalViewController(*hardView);
+}
 
 void SecondView::secondClick() {
     if (ViewController* presenter = parentViewController()) presenter->dismissModalViewController();
@@ -27,12 +35,15 @@ void SecondView::secondClick() {
 std::shared_ptr<platform::View> SecondView::loadView() {
     auto root = layout::makeMenuRoot();
     view_ = root.get();
-    root->addSubview(layout::makeButton(layout::kBackButtonFrame, "Back", "secondClick",
-                                        [this] { secondClick(); }, layout::ButtonKind::back));
-    root->addSubview(layout::makeLabel(makeRect(0, 78, 320, 40), "Choose a level", theme::kHeading));
+    root->addSubview(layout::makeButton(
+        layout::kBackButtonFrame, "Back", "secondClick", [this] { secondClick(); },
+        layout::ButtonKind::back));
+    root->addSubview(
+        layout::makeLabel(makeRect(0, 78, 320, 40), "Choose a level", theme::kHeading));
     auto hint = theme::kCaption;
     hint.alignment = platform::TextAlignment::center;
-    root->addSubview(layout::makeLabel(makeRect(0, 118, 320, 22), "Only the falling speed changes.", hint));
+    root->addSubview(
+        layout::makeLabel(makeRect(0, 118, 320, 22), "Only the falling speed changes.", hint));
     root->addSubview(layout::makeButton(makeRect(60, 170, 200, 56), "Easy", "easyClick",
                                         [this] { easyClick(); }));
     root->addSubview(layout::makeButton(makeRect(60, 246, 200, 56), "Medium", "mediumClick",

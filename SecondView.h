@@ -13,7 +13,7 @@
 namespace pomelo {
 
 class SecondView final : public platform::ViewController {
-public:
+  public:
     SecondView() = default;
     ~SecondView() override;
 
@@ -34,11 +34,11 @@ public:
 
     const std::shared_ptr<platform::BannerView>& bannerView() const { return bannerView_; }
 
-protected:
+  protected:
     std::shared_ptr<platform::View> loadView() override;
     void viewDidLoad() override;
 
-private:
+  private:
     std::shared_ptr<platform::BannerView> bannerView_;
 };
 

@@ -22,8 +22,9 @@ void SettingView::settingClick() {
 std::shared_ptr<platform::View> SettingView::loadView() {
     auto root = layout::makeMenuRoot();
     view_ = root.get();
-    root->addSubview(layout::makeButton(layout::kBackButtonFrame, "Back", "settingClick",
-                                        [this] { settingClick(); }, layout::ButtonKind::back));
+    root->addSubview(layout::makeButton(
+        layout::kBackButtonFrame, "Back", "settingClick", [this] { settingClick(); },
+        layout::ButtonKind::back));
     root->addSubview(layout::makeLabel(makeRect(0, 66, 320, 40), "Settings", theme::kHeading));
     root->addSubview(layout::makeLabel(makeRect(24, 120, 272, 140), kNothingToSet, theme::kBody));
     root->addSubview(layout::makeLabel(makeRect(24, 280, 272, 90), kLevels, theme::kBody));

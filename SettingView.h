@@ -10,7 +10,7 @@
 namespace pomelo {
 
 class SettingView final : public platform::ViewController {
-public:
+  public:
     std::string_view className() const override { return "SettingView"; }
 
     // Back to the title screen.
@@ -19,7 +19,7 @@ public:
     // Connected when the interface is made; read by nothing.
     platform::View* view_ = nullptr;
 
-protected:
+  protected:
     std::shared_ptr<platform::View> loadView() override;
 };
 

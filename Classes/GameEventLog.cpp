@@ -13,7 +13,8 @@ const char* objectName(FallingObject object) {
 std::string viewJson(const platform::View* view) {
     if (!view) return "null";
     const platform::Point c = view->center();
-    return "{\"x\":" + platform::EventLog::number(c.x) + ",\"y\":" + platform::EventLog::number(c.y) +
+    return "{\"x\":" + platform::EventLog::number(c.x) +
+           ",\"y\":" + platform::EventLog::number(c.y) +
            ",\"hidden\":" + (view->isHidden() ? "true" : "false") + "}";
 }
 

@@ -11,11 +11,12 @@
 namespace pomelo {
 
 class GameEventLog final : public GameObserver, public platform::NavigationObserver {
-public:
+  public:
     explicit GameEventLog(platform::EventLog& log) : log_(log) {}
 
     void gameDidStart(const GameScreen& screen) override;
-    void objectDidRespawn(const GameScreen& screen, FallingObject object, RespawnCause cause) override;
+    void objectDidRespawn(const GameScreen& screen, FallingObject object,
+                          RespawnCause cause) override;
     void objectWasCaught(const GameScreen& screen, FallingObject object) override;
     void gameDidEnd(const GameScreen& screen) override;
 
@@ -24,7 +25,7 @@ public:
 
     void writeState();
 
-private:
+  private:
     platform::EventLog& log_;
     const GameScreen* lastStarted_ = nullptr;
     const GameScreen* lastShown_ = nullptr;

@@ -23,7 +23,8 @@ PomeloMainInterface::PomeloMainInterface(platform::Runtime& runtime)
 }
 
 PomeloMainInterface::~PomeloMainInterface() {
-    if (gameLog_ && delegate_->window()) delegate_->window()->removeNavigationObserver(gameLog_.get());
+    if (gameLog_ && delegate_->window())
+        delegate_->window()->removeNavigationObserver(gameLog_.get());
     // The screens that the delegate does not hold go first, then the delegate with the title
     // screen and the window.
     hardView_.reset();
@@ -37,9 +38,9 @@ PomeloMainInterface::~PomeloMainInterface() {
 
 void PomeloMainInterface::attachEventLog(platform::EventLog& log) {
     gameLog_ = std::make_unique<GameEventLog>(log);
-    for (GameScreen* screen : {static_cast<GameScreen*>(easyView_.get()),
-                               static_cast<GameScreen*>(mediumView_.get()),
-                               static_cast<GameScreen*>(hardView_.get())}) {
+    for (GameScreen* screen :
+         {static_cast<GameScreen*>(easyView_.get()), static_cast<GameScreen*>(mediumView_.get()),
+          static_cast<GameScreen*>(hardView_.get())}) {
         screen->setObserver(gameLog_.get());
     }
     delegate_->window()->addNavigationObserver(gameLog_.get());

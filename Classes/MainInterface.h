@@ -17,7 +17,7 @@
 namespace pomelo {
 
 class PomeloMainInterface final : public platform::MainInterface {
-public:
+  public:
     explicit PomeloMainInterface(platform::Runtime& runtime);
     ~PomeloMainInterface() override;
 
@@ -34,7 +34,7 @@ public:
     MediumView& mediumView() { return *mediumView_; }
     HardView& hardView() { return *hardView_; }
 
-private:
+  private:
     std::unique_ptr<GameEventLog> gameLog_;
     std::unique_ptr<PomeloAppDelegate> delegate_;
     std::unique_ptr<SecondView> secondView_;

@@ -12,7 +12,7 @@
 namespace pomelo {
 
 class PomeloAppDelegate final : public platform::ApplicationDelegate {
-public:
+  public:
     PomeloAppDelegate() = default;
     ~PomeloAppDelegate() override;
     PomeloAppDelegate(const PomeloAppDelegate&) = delete;
@@ -28,7 +28,7 @@ public:
 
     void applicationDidFinishLaunching() override;
 
-private:
+  private:
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<PomeloViewController> viewController_;
 };

@@ -7,23 +7,33 @@
 
 namespace pomelo {
 
-PomeloViewController::~PomeloViewController() { bannerView_.reset(); }
+PomeloViewController::~PomeloViewController() {
+    bannerView_.reset();
+}
 
 void PomeloViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     installBannerStrip(*this, bannerView_);
 }
 
-void PomeloViewController::didReceiveMemoryWarning() { ViewController::didReceiveMemoryWarning(); }
+void PomeloViewController::didReceiveMemoryWarning() {
+    ViewController::didReceiveMemoryWarning();
+}
 
 // Deliberately empty: the title screen lets go of nothing when its view is freed.
 void PomeloViewController::viewDidUnload() {}
 
-void PomeloViewController::secondClick() { presentModalViewController(*secondView); }
+void PomeloViewController::secondClick() {
+    presentModalViewController(*secondView);
+}
 
-void PomeloViewController::aboutClick() { presentModalViewController(*aboutView); }
+void PomeloViewController::aboutClick() {
+    presentModalViewController(*aboutView);
+}
 
-void PomeloViewController::settingClick() { presentModalViewController(*settingView); }
+void PomeloViewController::settingClick() {
+    presentModalViewController(*settingView);
+}
 
 void PomeloViewController::launchDashboard() {}
 

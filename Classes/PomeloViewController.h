@@ -15,7 +15,7 @@ class AboutView;
 class SettingView;
 
 class PomeloViewController final : public platform::ViewController {
-public:
+  public:
     PomeloViewController() = default;
     ~PomeloViewController() override;
 
@@ -36,12 +36,12 @@ public:
 
     const std::shared_ptr<platform::BannerView>& bannerView() const { return bannerView_; }
 
-protected:
+  protected:
     std::shared_ptr<platform::View> loadView() override;
     void viewDidLoad() override;
     void viewDidUnload() override;
 
-private:
+  private:
     std::shared_ptr<platform::BannerView> bannerView_;
 };
 

@@ -21,20 +21,25 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace pomelo {
 namespace {
 
 class Host final : public platform::ViewController {
-public:
+  public:
     std::string_view className() const override { return "Host"; }
 };
 
 struct Game {
     Game()
-        : runtime(std::make_unique<platform::ManualClock>(), std::make_unique<platform::SeededRandom>(9)),
+        : runtime(std::make_unique<platform::ManualClock>(),
+                  std::make_unique<platform::SeededRandom>(9)),
           window(std::make_shared<platform::Window>(runtime)),
           screen(runtime) {
         window->addSubview(host.viewHandle());

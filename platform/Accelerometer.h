@@ -22,7 +22,7 @@ struct Acceleration {
 };
 
 class AccelerometerDelegate {
-public:
+  public:
     virtual void accelerometerDidAccelerate(Accelerometer& accelerometer,
                                             const Acceleration& acceleration) = 0;
 
@@ -31,30 +31,30 @@ public:
 
 // The latest reading of a front end's input, sampled when an update is due.
 class TiltSource {
-public:
+  public:
     virtual ~TiltSource() = default;
     virtual Acceleration currentTilt(Nanoseconds now) = 0;
 };
 
 // A device lying flat: the source in use when a front end provides none.
 class LevelTilt final : public TiltSource {
-public:
+  public:
     Acceleration currentTilt(Nanoseconds now) override { return {0, 0, -1, now}; }
 };
 
 // A tilt that holds whatever x it was last given; the headless mode's scripts set it.
 class SettableTilt final : public TiltSource {
-public:
+  public:
     void setX(double x) { x_ = x; }
     double x() const { return x_; }
     Acceleration currentTilt(Nanoseconds now) override { return {x_, 0, -1, now}; }
 
-private:
+  private:
     double x_ = 0;
 };
 
 class Accelerometer {
-public:
+  public:
     static constexpr double kDefaultUpdateInterval = 0.1;
 
     explicit Accelerometer(RunLoop& runLoop) : runLoop_(runLoop) {}
@@ -74,7 +74,7 @@ public:
     void setTiltSource(TiltSource* source) { source_ = source; }
     TiltSource* tiltSource() const { return source_; }
 
-private:
+  private:
     void restartUpdates();
     void deliverUpdate();
 

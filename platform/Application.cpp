@@ -27,6 +27,8 @@ Application::~Application() {
     if (log_) runtime_.setEventLog(nullptr);
 }
 
-Window* Application::keyWindow() const { return runtime_.keyWindow(); }
+Window* Application::keyWindow() const {
+    return runtime_.keyWindow();
+}
 
 }  // namespace pomelo::platform

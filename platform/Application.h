@@ -15,7 +15,7 @@ class EventLog;
 class Window;
 
 class ApplicationDelegate {
-public:
+  public:
     virtual void applicationDidFinishLaunching() = 0;
 
     virtual ~ApplicationDelegate() = default;
@@ -23,7 +23,7 @@ public:
 
 // Everything the main interface made; destroying it tears the application down.
 class MainInterface {
-public:
+  public:
     virtual ~MainInterface() = default;
     virtual ApplicationDelegate& applicationDelegate() = 0;
     // Writes a snapshot of the game's state as one log line, for scripts and tests.
@@ -36,7 +36,7 @@ using MainInterfaceLoader = std::unique_ptr<MainInterface> (*)(Runtime&);
 
 // One launched application on its runtime.
 class Application {
-public:
+  public:
     Application(Runtime& runtime, MainInterfaceLoader loader, EventLog* log = nullptr);
     ~Application();
     Application(const Application&) = delete;
@@ -47,7 +47,7 @@ public:
     // The window that launching made key, or null if the delegate made none.
     Window* keyWindow() const;
 
-private:
+  private:
     Runtime& runtime_;
     EventLog* log_;
     std::unique_ptr<MainInterface> interface_;

@@ -24,7 +24,8 @@ void BannerView::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
     art.kind = DrawCommand::Kind::image;
     art.rect = {{rect.origin.x + 10, rect.origin.y + inset}, {kArtSize, kArtSize}};
     art.name = "banner-art";
-    const Rect textRect{{rect.origin.x + 60, rect.origin.y}, {rect.size.width - 70, rect.size.height}};
+    const Rect textRect{{rect.origin.x + 60, rect.origin.y},
+                        {rect.size.width - 70, rect.size.height}};
     appendText(list, textRect, "Pomelo: tilt, catch, keep your lives!",
                {13, Color::rgb(0xf8f4e3), FontWeight::bold, TextAlignment::left, true});
 }

@@ -19,7 +19,7 @@ struct AdRequest {
 };
 
 class BannerView final : public View {
-public:
+  public:
     explicit BannerView(Rect frame);
 
     void setPublisherId(std::string publisherId) { publisherId_ = std::move(publisherId); }
@@ -32,10 +32,10 @@ public:
     void loadRequest(const AdRequest& request);
     bool hasLoaded() const { return loaded_; }
 
-protected:
+  protected:
     void appendOwnDrawCommands(DrawList& list, const Rect& rect) const override;
 
-private:
+  private:
     std::string publisherId_;
     ViewController* rootViewController_ = nullptr;
     bool loaded_ = false;

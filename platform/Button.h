@@ -11,7 +11,7 @@ namespace pomelo::platform {
 // name, the way an interface file names the operation a button is wired to ("easyClick"), so
 // that scripts and tests can press a button by what it does.
 class Button : public View {
-public:
+  public:
     using Action = std::function<void()>;
 
     Button(Rect frame, std::string title, TextStyle titleStyle = {});
@@ -27,10 +27,10 @@ public:
     // What a tap on the button does: runs its action, if it has one.
     void press() const;
 
-protected:
+  protected:
     void appendOwnDrawCommands(DrawList& list, const Rect& rect) const override;
 
-private:
+  private:
     std::string title_;
     TextStyle titleStyle_;
     std::string imageName_;

@@ -14,6 +14,8 @@ Nanoseconds steadyNow() {
 
 MonotonicClock::MonotonicClock() : origin_(steadyNow()) {}
 
-Nanoseconds MonotonicClock::now() const { return steadyNow() - origin_; }
+Nanoseconds MonotonicClock::now() const {
+    return steadyNow() - origin_;
+}
 
 }  // namespace pomelo::platform

@@ -7,23 +7,23 @@ namespace pomelo::platform {
 // The source of "now" for the run loop. Production uses the monotonic clock; tests, replays and
 // the headless mode use a manual clock that only moves when told to.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual Nanoseconds now() const = 0;
 };
 
 // Monotonic time since this clock was made, so that a fresh clock starts near zero.
 class MonotonicClock final : public Clock {
-public:
+  public:
     MonotonicClock();
     Nanoseconds now() const override;
 
-private:
+  private:
     Nanoseconds origin_;
 };
 
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(Nanoseconds start = 0) : now_(start) {}
     Nanoseconds now() const override { return now_; }
     // Time never runs backwards: a target earlier than now is ignored.
@@ -32,7 +32,7 @@ public:
     }
     void advance(Nanoseconds d) { setNow(now_ + d); }
 
-private:
+  private:
     Nanoseconds now_;
 };
 

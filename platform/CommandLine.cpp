@@ -65,7 +65,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             o.seed = seed;
         } else if (flag == "--script") {
             const auto v = value();
-            if (!v || v->empty()) return fail("--script needs a file name, or - for standard input");
+            if (!v || v->empty())
+                return fail("--script needs a file name, or - for standard input");
             o.script = *v;
         } else if (flag == "--tilt-file") {
             const auto v = value();
@@ -81,7 +82,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText(const std::string& program) {
-    return "Usage: " + program + " [OPTION]...\n"
+    return "Usage: " + program +
+           " [OPTION]...\n"
            "Pomelo: tilt to slide the cloud, catch the fruit, dodge the burrs.\n"
            "\n"
            "  --scale N         draw the 320x480 screen at N times (default: the largest\n"
@@ -98,6 +100,8 @@ std::string usageText(const std::string& program) {
            "  --version         show the version and exit\n";
 }
 
-std::string versionText() { return "pomelo " POMELO_VERSION "\n"; }
+std::string versionText() {
+    return "pomelo " POMELO_VERSION "\n";
+}
 
 }  // namespace pomelo::platform

@@ -36,7 +36,8 @@ EventLog::Line& EventLog::Line::addRaw(std::string_view key, std::string_view js
 void EventLog::Line::write() {
     std::string_view screen;
     if (log_.window_) {
-        if (const ViewController* top = log_.window_->topViewController()) screen = top->className();
+        if (const ViewController* top = log_.window_->topViewController())
+            screen = top->className();
     }
     log_.out_ << "{\"event\":" << quoted(event_) << ",\"time\":" << seconds(log_.clock_.now())
               << ",\"screen\":" << quoted(screen) << fields_ << "}\n";
@@ -55,10 +56,18 @@ std::string EventLog::quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     static constexpr char kHex[] = "0123456789abcdef";

@@ -17,11 +17,13 @@
 namespace pomelo::platform {
 
 class EventLog : public NavigationObserver {
-public:
+  public:
     class Line {
-    public:
+      public:
         Line& add(std::string_view key, std::string_view value);
-        Line& add(std::string_view key, const char* value) { return add(key, std::string_view(value)); }
+        Line& add(std::string_view key, const char* value) {
+            return add(key, std::string_view(value));
+        }
         Line& add(std::string_view key, std::int64_t value);
         Line& add(std::string_view key, int value) { return add(key, std::int64_t{value}); }
         Line& add(std::string_view key, float value);
@@ -30,7 +32,7 @@ public:
         Line& addRaw(std::string_view key, std::string_view json);
         void write();
 
-    private:
+      private:
         friend class EventLog;
         Line(EventLog& log, std::string_view event);
         EventLog& log_;
@@ -53,7 +55,7 @@ public:
     // Seconds with up to nine decimals and no trailing zeros: exact for whole nanoseconds.
     static std::string seconds(Nanoseconds ns);
 
-private:
+  private:
     std::ostream& out_;
     const Clock& clock_;
     const Window* window_ = nullptr;

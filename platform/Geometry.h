@@ -32,8 +32,12 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-constexpr Point makePoint(float x, float y) { return {x, y}; }
-constexpr Size makeSize(float width, float height) { return {width, height}; }
+constexpr Point makePoint(float x, float y) {
+    return {x, y};
+}
+constexpr Size makeSize(float width, float height) {
+    return {width, height};
+}
 constexpr Rect makeRect(float x, float y, float width, float height) {
     return {{x, y}, {width, height}};
 }
@@ -44,8 +48,7 @@ inline bool rectsIntersect(const Rect& a, const Rect& b) {
     if (a.size.width <= 0 || a.size.height <= 0 || b.size.width <= 0 || b.size.height <= 0) {
         return false;
     }
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() &&
-           b.minY() < a.maxY();
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
 }  // namespace pomelo::platform

@@ -9,17 +9,17 @@ namespace pomelo::platform {
 // Shows one image, named as an asset ("cloud" is assets/cloud.svg), stretched to its frame.
 // Like a picture, it lets touches through to what lies beneath it.
 class ImageView : public View {
-public:
+  public:
     ImageView(Rect frame, std::string imageName) : View(frame), imageName_(std::move(imageName)) {}
 
     const std::string& imageName() const { return imageName_; }
     void setImageName(std::string name) { imageName_ = std::move(name); }
     bool takesTouches() const override { return false; }
 
-protected:
+  protected:
     void appendOwnDrawCommands(DrawList& list, const Rect& rect) const override;
 
-private:
+  private:
     std::string imageName_;
 };
 

@@ -16,7 +16,7 @@ struct TextStyle {
 
 // One text in a frame. Setting the text replaces it. Touches pass through a label.
 class Label : public View {
-public:
+  public:
     explicit Label(Rect frame, std::string text = {}, TextStyle style = {})
         : View(frame), text_(std::move(text)), style_(style) {}
 
@@ -26,10 +26,10 @@ public:
     void setStyle(const TextStyle& style) { style_ = style; }
     bool takesTouches() const override { return false; }
 
-protected:
+  protected:
     void appendOwnDrawCommands(DrawList& list, const Rect& rect) const override;
 
-private:
+  private:
     std::string text_;
     TextStyle style_;
 };

@@ -10,17 +10,17 @@
 namespace pomelo::platform {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual std::uint32_t next() = 0;
 };
 
 // Reads the kernel's entropy in blocks, so that a draw is usually a copy from a buffer.
 class SystemRandom final : public RandomSource {
-public:
+  public:
     std::uint32_t next() override;
 
-private:
+  private:
     void refill();
     std::array<std::uint32_t, 64> buffer_{};
     std::size_t used_ = buffer_.size();
@@ -28,11 +28,11 @@ private:
 
 // PCG32 (O'Neill): small, fast, statistically sound and identical on every platform.
 class SeededRandom final : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint64_t seed);
     std::uint32_t next() override;
 
-private:
+  private:
     std::uint64_t state_ = 0;
     static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
 };

@@ -30,7 +30,7 @@ namespace pomelo::platform {
 class ManualClock;
 
 class RunLoop {
-public:
+  public:
     static constexpr std::int64_t kMaxCatchUpIntervals = 2;
 
     explicit RunLoop(const Clock& clock) : clock_(clock) {}
@@ -61,7 +61,7 @@ public:
 
     std::size_t timerCount() const { return timers_.size(); }
 
-private:
+  private:
     std::shared_ptr<Timer> earliestDue(Nanoseconds now) const;
     void fire(Timer& timer, Nanoseconds now);
     void dropInvalidTimers();

@@ -17,7 +17,7 @@ class EventLog;
 class Window;
 
 class Runtime {
-public:
+  public:
     Runtime(std::unique_ptr<Clock> clock, std::unique_ptr<RandomSource> random);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -34,7 +34,7 @@ public:
     EventLog* eventLog() const { return eventLog_; }
     void setEventLog(EventLog* log) { eventLog_ = log; }
 
-private:
+  private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<RandomSource> random_;
     RunLoop runLoop_;

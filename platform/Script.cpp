@@ -65,7 +65,8 @@ ParsedScript parseScript(std::istream& in) {
             command.kind = ScriptCommand::Kind::tilt;
         } else if (verb == "wait") {
             double seconds = 0;
-            if (w.size() != 2 || !parseDouble(w[1], seconds) || seconds < 0 || seconds > kLongestWait) {
+            if (w.size() != 2 || !parseDouble(w[1], seconds) || seconds < 0 ||
+                seconds > kLongestWait) {
                 fail("wait takes one number of seconds from 0 to 1000000, such as 'wait 1.5'");
                 return parsed;
             }

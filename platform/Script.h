@@ -49,7 +49,7 @@ struct ParsedScript {
 ParsedScript parseScript(std::istream& in);
 
 class ScriptPlayer {
-public:
+  public:
     // `tilt` is the source the script's tilt commands set; the front end makes it the tilt in
     // use when a tilt command runs (see onTilt).
     ScriptPlayer(std::vector<ScriptCommand> commands, Application& application, SettableTilt& tilt);
@@ -66,7 +66,7 @@ public:
     // in use (the player used it last).
     void setTiltListener(std::function<void()> listener) { onTilt_ = std::move(listener); }
 
-private:
+  private:
     std::vector<ScriptCommand> commands_;
     Application& application_;
     SettableTilt& tilt_;

@@ -11,11 +11,14 @@ namespace pomelo::platform {
 using Nanoseconds = std::int64_t;
 
 constexpr Nanoseconds kNanosecondsPerSecond = 1'000'000'000;
-constexpr Nanoseconds milliseconds(std::int64_t ms) { return ms * 1'000'000; }
+constexpr Nanoseconds milliseconds(std::int64_t ms) {
+    return ms * 1'000'000;
+}
 
 // Rounds to the nearest nanosecond: 0.01 becomes exactly 10'000'000.
 inline Nanoseconds nanosecondsFromSeconds(double seconds) {
-    return static_cast<Nanoseconds>(std::llround(seconds * static_cast<double>(kNanosecondsPerSecond)));
+    return static_cast<Nanoseconds>(
+        std::llround(seconds * static_cast<double>(kNanosecondsPerSecond)));
 }
 
 inline double secondsFromNanoseconds(Nanoseconds ns) {

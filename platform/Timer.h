@@ -12,7 +12,7 @@ class RunLoop;
 // A repeating timer owned by the run loop it was scheduled on. Callers keep a std::weak_ptr to
 // it: once invalidated it never fires again, and the run loop lets go of it.
 class Timer {
-public:
+  public:
     using Handler = std::function<void()>;
 
     Timer(const Timer&) = delete;
@@ -25,10 +25,13 @@ public:
     // The instant of the next firing, on the grid start + k * interval.
     Nanoseconds nextFireTime() const { return deadline_; }
 
-private:
+  private:
     friend class RunLoop;
     Timer(Nanoseconds interval, Nanoseconds firstDeadline, std::uint64_t order, Handler handler)
-        : interval_(interval), deadline_(firstDeadline), order_(order), handler_(std::move(handler)) {}
+        : interval_(interval),
+          deadline_(firstDeadline),
+          order_(order),
+          handler_(std::move(handler)) {}
 
     Nanoseconds interval_;
     Nanoseconds deadline_;

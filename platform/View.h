@@ -22,7 +22,7 @@ class ViewController;
 class Window;
 
 class View {
-public:
+  public:
     explicit View(Rect frame = {}) : center_(frame.center()), size_(frame.size) {}
     virtual ~View();
     View(const View&) = delete;
@@ -66,12 +66,12 @@ public:
     // superview lies in window coordinates.
     void appendDrawCommands(DrawList& list, Point origin) const;
 
-protected:
+  protected:
     // What this view itself draws above its background, at `rect` in window coordinates.
     virtual void appendOwnDrawCommands(DrawList& list, const Rect& rect) const;
     virtual Window* asWindow() { return nullptr; }
 
-private:
+  private:
     friend class ViewController;
 
     Point center_;

@@ -10,7 +10,9 @@ ViewController::~ViewController() {
     if (presented_ && presented_->parent_ == this) presented_->parent_ = nullptr;
 }
 
-View& ViewController::view() { return *viewHandle(); }
+View& ViewController::view() {
+    return *viewHandle();
+}
 
 const std::shared_ptr<View>& ViewController::viewHandle() {
     if (!view_) {

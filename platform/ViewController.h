@@ -18,7 +18,7 @@
 namespace pomelo::platform {
 
 class ViewController {
-public:
+  public:
     ViewController() = default;
     virtual ~ViewController();
     ViewController(const ViewController&) = delete;
@@ -42,7 +42,7 @@ public:
     // again when the screen is next shown.
     virtual void didReceiveMemoryWarning();
 
-protected:
+  protected:
     // Makes the screen's content view; the base makes a plain 320 x 480 view.
     virtual std::shared_ptr<View> loadView();
     // The load hook, run once the view exists. Overrides call the base first.
@@ -50,7 +50,7 @@ protected:
     // Run after the base handling of a memory warning has freed the view.
     virtual void viewDidUnload() {}
 
-private:
+  private:
     void closePresented();
 
     std::shared_ptr<View> view_;

@@ -35,7 +35,9 @@ void Window::notifyDismissed(const ViewController& dismissed) const {
     for (NavigationObserver* observer : observers_) observer->didDismiss(dismissed);
 }
 
-bool Window::isKeyWindow() const { return runtime_.keyWindow() == this; }
+bool Window::isKeyWindow() const {
+    return runtime_.keyWindow() == this;
+}
 
 ViewController* Window::topViewController() const {
     for (auto it = subviews().rbegin(); it != subviews().rend(); ++it) {
@@ -60,7 +62,8 @@ Button* findShownButton(const View& view, std::string_view action) {
     for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it) {
         View& child = **it;
         if (child.isHidden()) continue;
-        if (auto* button = dynamic_cast<Button*>(&child); button && button->actionName() == action) {
+        if (auto* button = dynamic_cast<Button*>(&child);
+            button && button->actionName() == action) {
             return button;
         }
         if (Button* found = findShownButton(child, action)) return found;

@@ -11,7 +11,7 @@ class Button;
 
 // Told of every modal presentation and dismissal in a window, after it has happened.
 class NavigationObserver {
-public:
+  public:
     virtual void didPresent(const ViewController& presented) = 0;
     virtual void didDismiss(const ViewController& dismissed) = 0;
 
@@ -21,7 +21,7 @@ public:
 // The one window of the application: the root of the view tree that a front end draws. Its
 // topmost subview is the shown screen, the only one that takes touches.
 class Window final : public View {
-public:
+  public:
     static constexpr Rect kScreenBounds = makeRect(0, 0, 320, 480);
 
     explicit Window(Runtime& runtime, Rect frame = kScreenBounds);
@@ -53,10 +53,10 @@ public:
 
     Runtime& runtime() const { return runtime_; }
 
-protected:
+  protected:
     Window* asWindow() override { return this; }
 
-private:
+  private:
     Runtime& runtime_;
     bool visible_ = false;
     std::vector<NavigationObserver*> observers_;

@@ -14,7 +14,7 @@ namespace {
 using platform::makeRect;
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     testing::ManualRuntime runtime;
     platform::Application app{*runtime, &loadMainInterface};
     PomeloMainInterface& ui = static_cast<PomeloMainInterface&>(app.mainInterface());
@@ -56,7 +56,8 @@ TEST_F(ApplicationTest, EveryScreenIsReachedAndLeftTheWayTheMenusSay) {
     EXPECT_EQ(window.findButton("secondClick"), nullptr);
     ui.easyView().dismissModalViewController();
     EXPECT_EQ(top(), "SecondView");
-    for (const auto& [action, shows] : {std::pair{"mediumClick", "MediumView"}, {"hardClick", "HardView"}}) {
+    for (const auto& [action, shows] :
+         {std::pair{"mediumClick", "MediumView"}, {"hardClick", "HardView"}}) {
         press(action);
         EXPECT_EQ(top(), shows);
         window.topViewController()->dismissModalViewController();
@@ -138,11 +139,13 @@ TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
         EXPECT_EQ(banner->rootViewController(), screen);
         EXPECT_TRUE(banner->hasLoaded());
         int banners = 0;
-        for (const auto& v : screen->view().subviews()) banners += dynamic_cast<platform::BannerView*>(v.get()) != nullptr;
+        for (const auto& v : screen->view().subviews())
+            banners += dynamic_cast<platform::BannerView*>(v.get()) != nullptr;
         EXPECT_EQ(banners, 1);
     }
-    for (platform::ViewController* bare : {static_cast<platform::ViewController*>(&ui.aboutView()),
-                                           static_cast<platform::ViewController*>(&ui.settingView())}) {
+    for (platform::ViewController* bare :
+         {static_cast<platform::ViewController*>(&ui.aboutView()),
+          static_cast<platform::ViewController*>(&ui.settingView())}) {
         for (const auto& v : bare->view().subviews()) {
             EXPECT_EQ(dynamic_cast<platform::BannerView*>(v.get()), nullptr) << bare->className();
         }
@@ -151,11 +154,11 @@ TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
 
 // A screen whose view comes out 460 points high, as under a status bar.
 class ShortScreen final : public platform::ViewController {
-public:
+  public:
     std::string_view className() const override { return "ShortScreen"; }
     std::shared_ptr<platform::BannerView> banner;
 
-protected:
+  protected:
     std::shared_ptr<platform::View> loadView() override {
         return std::make_shared<platform::View>(makeRect(0, 20, 300, 460));
     }
@@ -178,16 +181,18 @@ TEST(PomeloAppDelegate, RetainsWhatItHoldsAndLetsGoOfTheTitleScreenFirst) {
         PomeloAppDelegate delegate;
         std::weak_ptr<PomeloViewController> title;
         {
-            std::shared_ptr<PomeloViewController> made(new PomeloViewController, [&](PomeloViewController* p) {
-                released.push_back("title");
-                delete p;
-            });
+            std::shared_ptr<PomeloViewController> made(new PomeloViewController,
+                                                       [&](PomeloViewController* p) {
+                                                           released.push_back("title");
+                                                           delete p;
+                                                       });
             title = made;
             delegate.setViewController(made);
-            delegate.setWindow(std::shared_ptr<platform::Window>(new platform::Window(*runtime), [&](platform::Window* p) {
-                released.push_back("window");
-                delete p;
-            }));
+            delegate.setWindow(std::shared_ptr<platform::Window>(new platform::Window(*runtime),
+                                                                 [&](platform::Window* p) {
+                                                                     released.push_back("window");
+                                                                     delete p;
+                                                                 }));
         }
         // Storing the object already held keeps it alive.
         delegate.setViewController(delegate.viewController());

@@ -7,8 +7,8 @@
 namespace pomelo {
 namespace {
 
-using testing::GameFixture;
 using platform::makePoint;
+using testing::GameFixture;
 
 // The cloud's centre x at which nothing falling on x 0 can touch it.
 constexpr float kCloudAway = 320;
@@ -103,12 +103,15 @@ FallTimes measureFallTimes(const char* level) {
     std::int64_t secondBanana = -1;
     std::int64_t secondBanana2 = -1;
     for (const auto& e : r.events) {
-        if (e.what == "respawn banana bottom" && e.tick > firstBanana && secondBanana < 0) secondBanana = e.tick;
-        if (e.what == "respawn banana2 bottom" && e.tick > firstBanana2 && secondBanana2 < 0) secondBanana2 = e.tick;
+        if (e.what == "respawn banana bottom" && e.tick > firstBanana && secondBanana < 0)
+            secondBanana = e.tick;
+        if (e.what == "respawn banana2 bottom" && e.tick > firstBanana2 && secondBanana2 < 0)
+            secondBanana2 = e.tick;
     }
     EXPECT_EQ(game.screen.mainInt(), 0);
     EXPECT_EQ(game.screen.mainInt2(), 3);
-    return {level, secondBanana - firstBanana, secondBanana2 - firstBanana2, firstBanana, firstBanana2};
+    return {level, secondBanana - firstBanana, secondBanana2 - firstBanana2, firstBanana,
+            firstBanana2};
 }
 
 TEST(GameScreen, FallTimesOfEveryLevel) {
@@ -217,7 +220,8 @@ TEST(GameScreen, ThirdLostLifeEndsTheGameInThatTickAndResetsTheScreen) {
     EXPECT_EQ(s.banana2()->center(), makePoint(183, 20));
     EXPECT_EQ(s.parentViewController(), nullptr);
     EXPECT_EQ(game.shown.window->topViewController(), &game.shown.host);
-    EXPECT_EQ(game.runtime->sharedAccelerometer().delegate(), &s) << "steering stays with the screen";
+    EXPECT_EQ(game.runtime->sharedAccelerometer().delegate(), &s)
+        << "steering stays with the screen";
 
     game.runTicks(500);
     EXPECT_EQ(s.tickCount(), endTick) << "a tick ran after the end";
@@ -233,7 +237,8 @@ TEST(GameScreen, NextGameOnTheSameScreenStartsAfreshFromTheParkedPlaces) {
 
     game.shown.host.presentModalViewController(game.screen);
     EXPECT_EQ(game.screen.bannerView()->superview(), &game.screen.view());
-    EXPECT_EQ(game.screen.view().subviews().back(), game.screen.bannerView()) << "one banner, on top";
+    EXPECT_EQ(game.screen.view().subviews().back(), game.screen.bannerView())
+        << "one banner, on top";
     game.random->setFallback(0);
     game.placeCloud(kCloudAway);
     const std::size_t before = game.recorder.events.size();

@@ -10,10 +10,11 @@ namespace pomelo::testing {
 
 // Records what a game reports, one short line per event.
 class RecordingObserver final : public GameObserver {
-public:
+  public:
     void gameDidStart(const GameScreen& s) override { add("start", s); }
     void objectDidRespawn(const GameScreen& s, FallingObject o, RespawnCause c) override {
-        add(std::string("respawn ") + name(o) + (c == RespawnCause::bottom ? " bottom" : " catch"), s);
+        add(std::string("respawn ") + name(o) + (c == RespawnCause::bottom ? " bottom" : " catch"),
+            s);
     }
     void objectWasCaught(const GameScreen& s, FallingObject o) override {
         add(std::string("catch ") + name(o), s);
@@ -39,9 +40,13 @@ public:
         return out;
     }
 
-private:
-    static const char* name(FallingObject o) { return o == FallingObject::banana ? "banana" : "banana2"; }
-    void add(std::string what, const GameScreen& s) { events.push_back({std::move(what), s.tickCount()}); }
+  private:
+    static const char* name(FallingObject o) {
+        return o == FallingObject::banana ? "banana" : "banana2";
+    }
+    void add(std::string what, const GameScreen& s) {
+        events.push_back({std::move(what), s.tickCount()});
+    }
 };
 
 // A game screen of level Screen, presented from a host and watched by a recorder. Random
@@ -65,9 +70,7 @@ struct GameFixture {
     }
     // Runs the game for exactly `ticks` tick intervals.
     void runTicks(int ticks) { runtime.run(GameScreen::kTickInterval * ticks); }
-    void placeCloud(float x) {
-        screen.cloud()->setCenter({x, screen.cloud()->center().y});
-    }
+    void placeCloud(float x) { screen.cloud()->setCenter({x, screen.cloud()->center().y}); }
 
     ScriptedRandom* random = nullptr;
     ManualRuntime runtime;

@@ -1,6 +1,6 @@
-#include "platform/Geometry.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Geometry.h"
 
 namespace pomelo::platform {
 namespace {
@@ -18,7 +18,7 @@ TEST(RectsIntersect, NeedsAnOverlapOfPositiveArea) {
         {makeRect(0, 0, 10, 10), makeRect(10, 0, 10, 10), false},  // shared edge
         {makeRect(0, 0, 10, 10), makeRect(10, 10, 5, 5), false},   // shared corner
         {makeRect(0, 0, 10, 10), makeRect(20, 0, 5, 5), false},
-        {makeRect(0, 0, 10, 10), makeRect(5, 5, 0, 10), false},    // empty rectangle inside
+        {makeRect(0, 0, 10, 10), makeRect(5, 5, 0, 10), false},       // empty rectangle inside
         {makeRect(-18, 2, 36, 36), makeRect(-10, 30, 96, 48), true},  // negative coordinates
     };
     for (const auto& c : cases) {

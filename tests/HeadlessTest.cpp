@@ -73,13 +73,16 @@ TEST(Headless, TourScriptVisitsEveryScreenAndPlaysAGameToItsEnd) {
         if (event == "end") ++ends;
         if (event == "state") lastState = line;
     }
-    EXPECT_EQ(screens, (std::vector<std::string>{"AboutView", "SettingView", "SecondView", "EasyView"}));
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"AboutView", "SettingView", "SecondView", "EasyView"}));
     EXPECT_GE(catches, 3);
     EXPECT_EQ(ends, 1);
     // After the game: back on the menu, the screen reset, and finally back on the title.
     EXPECT_EQ(field(lastState, "screen"), "SecondView");
-    EXPECT_NE(lastState.find("\"banana\":{\"x\":20,\"y\":20,\"hidden\":true}"), std::string::npos) << lastState;
-    EXPECT_NE(lastState.find("\"banana2\":{\"x\":183,\"y\":20,\"hidden\":true}"), std::string::npos) << lastState;
+    EXPECT_NE(lastState.find("\"banana\":{\"x\":20,\"y\":20,\"hidden\":true}"), std::string::npos)
+        << lastState;
+    EXPECT_NE(lastState.find("\"banana2\":{\"x\":183,\"y\":20,\"hidden\":true}"), std::string::npos)
+        << lastState;
     EXPECT_EQ(field(lastState, "label"), "0");
     EXPECT_EQ(field(lastState, "label2"), "3");
     EXPECT_EQ(field(lines(run.log).back(), "event"), "dismiss");
@@ -87,21 +90,26 @@ TEST(Headless, TourScriptVisitsEveryScreenAndPlaysAGameToItsEnd) {
 }
 
 TEST(Headless, FirstEventsOfAGameAreLoggedExactly) {
-    const HeadlessRun run = play("press secondClick\nwait 0.25\npress easyClick\npress tapStart\nwait 0.03\nstate\n");
+    const HeadlessRun run =
+        play("press secondClick\nwait 0.25\npress easyClick\npress tapStart\nwait 0.03\nstate\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto log = lines(run.log);
     ASSERT_EQ(log.size(), 4u) << run.log;
-    EXPECT_EQ(log[0], R"({"event":"present","time":0,"screen":"SecondView","controller":"SecondView"})");
-    EXPECT_EQ(log[1], R"({"event":"present","time":0.25,"screen":"EasyView","controller":"EasyView"})");
+    EXPECT_EQ(log[0],
+              R"({"event":"present","time":0,"screen":"SecondView","controller":"SecondView"})");
+    EXPECT_EQ(log[1],
+              R"({"event":"present","time":0.25,"screen":"EasyView","controller":"EasyView"})");
     EXPECT_EQ(field(log[2], "event"), "start");
     EXPECT_EQ(field(log[2], "level"), "easy");
     EXPECT_EQ(field(log[2], "tick"), "0");
     // Three ticks of 1.7 from y 20, in float.
-    const float y = static_cast<float>(static_cast<double>(static_cast<float>(static_cast<double>(
-                        static_cast<float>(20.0 + 1.7)) + 1.7)) + 1.7);
+    const float y =
+        static_cast<float>(static_cast<double>(static_cast<float>(
+                               static_cast<double>(static_cast<float>(20.0 + 1.7)) + 1.7)) +
+                           1.7);
     std::ostringstream expectedBanana;
-    expectedBanana << "\"banana\":{\"x\":" << field(log[2], "x") << ",\"y\":" << platform::EventLog::number(y)
-                   << ",\"hidden\":true}";
+    expectedBanana << "\"banana\":{\"x\":" << field(log[2], "x")
+                   << ",\"y\":" << platform::EventLog::number(y) << ",\"hidden\":true}";
     EXPECT_NE(log[3].find(expectedBanana.str()), std::string::npos) << log[3];
     EXPECT_EQ(field(log[3], "tick"), "3");
     EXPECT_EQ(field(log[3], "time"), "0.28");
@@ -131,8 +139,10 @@ TEST(Headless, BadScriptLinesStopTheRunNamingTheLine) {
         {"press\n", "line 1: press takes one action name"},
         {"state now\n", "line 1: state takes nothing"},
         // A press that finds no such button fails when it runs, after what came before it.
-        {"press secondClick\nwait 1\npress tapStart\n", "line 3: no shown button wired to 'tapStart' on SecondView"},
-        {"press aboutClick\npress aboutClick\npress easyClick\n", "line 3: no shown button wired to 'easyClick' on PomeloViewController"},
+        {"press secondClick\nwait 1\npress tapStart\n",
+         "line 3: no shown button wired to 'tapStart' on SecondView"},
+        {"press aboutClick\npress aboutClick\npress easyClick\n",
+         "line 3: no shown button wired to 'easyClick' on PomeloViewController"},
     };
     for (const auto& c : cases) {
         const HeadlessRun run = play(c.script);
@@ -144,8 +154,9 @@ TEST(Headless, BadScriptLinesStopTheRunNamingTheLine) {
 }
 
 TEST(CommandLine, ReadsEveryOptionAndNamesTheOneAtFault) {
-    const auto ok = platform::parseCommandLine(
-        {"--headless", "--seed", "12", "--script=-", "--scale", "3", "--fullscreen", "--log", "--tilt-file", "t.txt"});
+    const auto ok =
+        platform::parseCommandLine({"--headless", "--seed", "12", "--script=-", "--scale", "3",
+                                    "--fullscreen", "--log", "--tilt-file", "t.txt"});
     ASSERT_FALSE(ok.error);
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(ok.options.seed, 12u);
@@ -155,12 +166,8 @@ TEST(CommandLine, ReadsEveryOptionAndNamesTheOneAtFault) {
     EXPECT_EQ(ok.options.tiltFile, "t.txt");
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {
-        {{"--scale", "0"}, "--scale"},
-        {{"--scale", "two"}, "--scale"},
-        {{"--seed"}, "--seed"},
-        {{"--seed", "-4"}, "--seed"},
-        {{"--bogus"}, "--bogus"},
-        {{"--help=yes"}, "--help"},
+        {{"--scale", "0"}, "--scale"}, {{"--scale", "two"}, "--scale"}, {{"--seed"}, "--seed"},
+        {{"--seed", "-4"}, "--seed"},  {{"--bogus"}, "--bogus"},        {{"--help=yes"}, "--help"},
     };
     for (const auto& [arguments, named] : bad) {
         const auto parsed = platform::parseCommandLine(arguments);

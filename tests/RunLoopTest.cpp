@@ -1,11 +1,10 @@
-#include "platform/RunLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/RandomSource.h"
+#include "platform/RunLoop.h"
 
 namespace pomelo::platform {
 namespace {
@@ -14,7 +13,7 @@ constexpr Nanoseconds kTick = milliseconds(10);
 constexpr Nanoseconds kUpdate = milliseconds(25);
 
 class RunLoopTest : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock{milliseconds(1000)};
     RunLoop loop{clock};
 };
@@ -32,7 +31,8 @@ TEST_F(RunLoopTest, FirstFiringComesOneIntervalAfterSchedulingNeverInsideIt) {
     clock.advance(kTick - 1);
     EXPECT_EQ(loop.runDue(), 0);
     loop.runUntil(clock, start + 3 * kTick);
-    EXPECT_EQ(firings, (std::vector<Nanoseconds>{start + kTick, start + 2 * kTick, start + 3 * kTick}));
+    EXPECT_EQ(firings,
+              (std::vector<Nanoseconds>{start + kTick, start + 2 * kTick, start + 3 * kTick}));
 }
 
 TEST_F(RunLoopTest, TimerInvalidatedInItsOwnFiringNeverFiresAgain) {

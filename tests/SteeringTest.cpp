@@ -39,7 +39,8 @@ TEST(Steering, MovesTheCloudByTwentyFivePointsPerGWithinItsBounds) {
         const float y = game.screen.cloud()->center().y;
         game.screen.cloud()->setCenter({c.startX, y});
         for (int i = 0; i < c.updates; ++i) {
-            game.screen.accelerometerDidAccelerate(game.runtime->sharedAccelerometer(), {c.tilt, 0, -1, 0});
+            game.screen.accelerometerDidAccelerate(game.runtime->sharedAccelerometer(),
+                                                   {c.tilt, 0, -1, 0});
         }
         EXPECT_EQ(game.screen.cloud()->center().x, c.expectedX);
         EXPECT_EQ(game.screen.cloud()->center().y, y);
@@ -49,8 +50,9 @@ TEST(Steering, MovesTheCloudByTwentyFivePointsPerGWithinItsBounds) {
 TEST(Steering, ReadingThatIsNotANumberLeavesTheCloudWhereItIs) {
     GameFixture<EasyView> game;
     const auto before = game.screen.cloud()->center();
-    for (const double x : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity()}) {
+    for (const double x :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
         game.screen.accelerometerDidAccelerate(game.runtime->sharedAccelerometer(), {x, 0, -1, 0});
         EXPECT_EQ(game.screen.cloud()->center(), before);
     }

@@ -17,7 +17,7 @@ namespace pomelo::testing {
 
 // Plays back the numbers it is given, then repeats the last one (or a fallback).
 class ScriptedRandom final : public platform::RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::uint32_t fallback = 0) : fallback_(fallback) {}
     void push(std::uint32_t value) { queued_.push_back(value); }
     void setFallback(std::uint32_t value) { fallback_ = value; }
@@ -28,7 +28,7 @@ public:
         return value;
     }
 
-private:
+  private:
     std::deque<std::uint32_t> queued_;
     std::uint32_t fallback_;
 };
@@ -42,8 +42,8 @@ struct ManualRuntime {
     }
     // Lets simulated time run for `seconds`, firing everything due on the way.
     int run(double seconds) {
-        return runtime->runLoop().runUntil(*clock,
-                                           clock->now() + platform::nanosecondsFromSeconds(seconds));
+        return runtime->runLoop().runUntil(
+            *clock, clock->now() + platform::nanosecondsFromSeconds(seconds));
     }
     platform::Runtime& operator*() { return *runtime; }
     platform::Runtime* operator->() { return runtime.get(); }
@@ -54,7 +54,7 @@ struct ManualRuntime {
 
 // A plain screen, standing in for the screen that presents the one under test.
 class HostScreen final : public platform::ViewController {
-public:
+  public:
     std::string_view className() const override { return "HostScreen"; }
 };
 

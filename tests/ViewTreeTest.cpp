@@ -67,18 +67,18 @@ TEST(View, ImagesAndLabelsLetTouchesThroughToTheButtonBeneath) {
 }
 
 class Screen final : public ViewController {
-public:
+  public:
     explicit Screen(std::string_view name) : name_(name) {}
     std::string_view className() const override { return name_; }
     int loads = 0;
 
-protected:
+  protected:
     void viewDidLoad() override {
         ViewController::viewDidLoad();
         ++loads;
     }
 
-private:
+  private:
     std::string_view name_;
 };
 

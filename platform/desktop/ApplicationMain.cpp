@@ -14,7 +14,8 @@ namespace pomelo::platform {
 
 int applicationMain(int argc, char** argv, MainInterfaceLoader loader) {
     const std::string program = argc > 0 ? std::string(argv[0]) : "pomelo";
-    const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    const ParsedCommandLine parsed =
+        parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (parsed.error) {
         std::cerr << "pomelo: " << parsed.error->message << " (try 'pomelo --help')\n";
         return 2;

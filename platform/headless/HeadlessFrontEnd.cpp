@@ -49,8 +49,8 @@ int run(const Options& options, MainInterfaceLoader loader) {
     }
     std::ifstream file(*options.script);
     if (!file) {
-        std::cerr << "pomelo: cannot read script '" << *options.script << "': " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "pomelo: cannot read script '" << *options.script
+                  << "': " << std::strerror(errno) << "\n";
         return 2;
     }
     return play(file, std::cout, std::cerr, options.seed, loader);
