@@ -26,7 +26,7 @@ void BannerView::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
     art.name = "banner-art";
     const Rect textRect{{rect.origin.x + 60, rect.origin.y},
                         {rect.size.width - 70, rect.size.height}};
-    appendText(list, textRect, "Pomelo: tilt, catch, keep your lives!",
+    appendText(list, textRect, "Play Pomelo: tilt, catch, dodge!",
                {13, Color::rgb(0xf8f4e3), FontWeight::bold, TextAlignment::left, true});
 }
 
