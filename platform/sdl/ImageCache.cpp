@@ -1,0 +1,93 @@
+#include "platform/sdl/ImageCache.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace pomelo::platform::sdl {
+
+namespace {
+// More textures than any one screen draws, so a steady screen never frees what it reuses.
+constexpr std::size_t kTexturesKept = 48;
+}  // namespace
+
+SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!data) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(data, width, height);
+    SDL_RWclose(data);
+    return surface;
+}
+
+ImageCache::ImageCache(SDL_Renderer* renderer, std::filesystem::path assetDir)
+    : renderer_(renderer), assetDir_(std::move(assetDir)) {}
+
+ImageCache::~ImageCache() {
+    clear();
+}
+
+const std::string* ImageCache::source(const std::string& name) {
+    auto [it, inserted] = sources_.try_emplace(name);
+    if (inserted) {
+        const std::filesystem::path path = assetDir_ / (name + ".svg");
+        std::ifstream file(path, std::ios::binary);
+        if (file) {
+            it->second.emplace(std::istreambuf_iterator<char>(file),
+                               std::istreambuf_iterator<char>());
+        } else {
+            std::cerr << "pomelo: missing image '" << name << "' (" << path.string() << ")\n";
+        }
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+SDL_Texture* ImageCache::texture(const std::string& name, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::string key = name;
+    key += '@';
+    key += std::to_string(width);
+    key += 'x';
+    key += std::to_string(height);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    Entry entry{nullptr, true};
+    if (const std::string* svg = source(name)) {
+        if (SDL_Surface* surface = rasteriseSvg(*svg, width, height)) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        } else {
+            std::cerr << "pomelo: cannot draw image '" << name << "': " << IMG_GetError() << "\n";
+        }
+    }
+    // A failure is remembered too, so that it is reported once, not once a frame.
+    textures_.emplace(std::move(key), entry);
+    return entry.texture;
+}
+
+void ImageCache::endFrame() {
+    const bool prune = textures_.size() > kTexturesKept;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        // Failures stay, so that each is reported once.
+        if (prune && !it->second.used && it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+void ImageCache::clear() {
+    for (auto& [key, entry] : textures_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    textures_.clear();
+}
+
+}  // namespace pomelo::platform::sdl

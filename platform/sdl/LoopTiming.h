@@ -1,0 +1,52 @@
+#pragma once
+
+// The desktop loop's sense of time: how long to wait for the next deadline, and when the next
+// frame may be drawn. Needs no SDL.
+
+#include <optional>
+
+#include "platform/Time.h"
+
+namespace pomelo::platform::sdl {
+
+// The earlier of two optional deadlines.
+std::optional<Nanoseconds> earliest(std::optional<Nanoseconds> a, std::optional<Nanoseconds> b);
+
+// The wait, in whole milliseconds, that ends at `deadline` or just after it, never before: a
+// wait that woke early would find nothing due and spin. -1 (wait for an event) when there is no
+// deadline, 0 when it has passed.
+int waitMilliseconds(std::optional<Nanoseconds> deadline, Nanoseconds now);
+
+// Frames at the display's rate, only when something may have changed the picture.
+//
+// - Nothing asks for a frame until invalidate() is called: an unchanging screen costs nothing.
+// - While the picture keeps changing, frames stay on a grid of the frame interval, however late
+//   the loop wakes for each one.
+// - After a pause longer than one interval the next frame is due at once.
+class FramePacer {
+  public:
+    explicit FramePacer(Nanoseconds interval) : interval_(interval) {}
+
+    void setInterval(Nanoseconds interval) { interval_ = interval; }
+    Nanoseconds interval() const { return interval_; }
+
+    // Something may have changed the picture.
+    void invalidate() { pending_ = true; }
+    bool isPending() const { return pending_; }
+
+    // When the next frame is due, if one is wanted; a time in the past means now.
+    std::optional<Nanoseconds> nextFrame() const;
+    bool isDue(Nanoseconds now) const { return pending_ && now >= nextSlot_; }
+    // A frame was drawn (or found unchanged) at `now`.
+    void didFrame(Nanoseconds now);
+
+  private:
+    Nanoseconds interval_;
+    Nanoseconds nextSlot_ = 0;
+    bool pending_ = false;
+};
+
+// The frame interval for a display refresh rate in Hz; 60 Hz when the rate is unknown (0).
+Nanoseconds frameIntervalForRefreshRate(int hertz);
+
+}  // namespace pomelo::platform::sdl

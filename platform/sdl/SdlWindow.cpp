@@ -1,0 +1,93 @@
+#include "platform/sdl/SdlWindow.h"
+
+namespace pomelo::platform::sdl {
+
+namespace {
+constexpr Uint32 kFullscreen = SDL_WINDOW_FULLSCREEN_DESKTOP;
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string& error) {
+    int scale = settings.scale.value_or(1);
+    if (!settings.scale) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            scale = defaultScale(settings.screen,
+                                 {static_cast<float>(usable.w), static_cast<float>(usable.h)});
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= kFullscreen;
+    const int width = static_cast<int>(settings.screen.width) * scale;
+    const int height = static_cast<int>(settings.screen.height) * scale;
+    SDL_Window* window = SDL_CreateWindow("Pomelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> opened(new SdlWindow(window, renderer, settings.screen));
+    opened->updateViewport();
+    return opened;
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Size screen)
+    : window_(window), renderer_(renderer), screen_(screen) {}
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::toggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & kFullscreen) == kFullscreen;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : kFullscreen);
+}
+
+bool SdlWindow::updateViewport() {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    const Viewport fitted(screen_, width, height);
+    if (fitted == viewport_) return false;
+    viewport_ = fitted;
+    return true;
+}
+
+Point SdlWindow::pointAtWindowPosition(int x, int y) const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return {-1, -1};
+    // The middle of the pixel under the pointer.
+    const float px = (static_cast<float>(x) + 0.5f) * static_cast<float>(pixelWidth) /
+                     static_cast<float>(windowWidth);
+    const float py = (static_cast<float>(y) + 0.5f) * static_cast<float>(pixelHeight) /
+                     static_cast<float>(windowHeight);
+    return viewport_.pointAt(px, py);
+}
+
+Point SdlWindow::pointAtTouch(float x, float y) const {
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
+    return viewport_.pointAt(x * static_cast<float>(pixelWidth),
+                             y * static_cast<float>(pixelHeight));
+}
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+}  // namespace pomelo::platform::sdl

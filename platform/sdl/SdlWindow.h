@@ -1,0 +1,66 @@
+#pragma once
+
+// The game's one SDL window and its renderer. The window is titled "Pomelo", opens at a whole
+// scale of the 320 x 480 point screen, can be resized (the picture keeps its aspect ratio),
+// asks for the display's full pixel density, and toggles fullscreen.
+//
+// The renderer does not wait for vertical sync: the loop paces frames itself, so that a present
+// never holds up a tick that is due.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Geometry.h"
+#include "platform/sdl/Viewport.h"
+
+namespace pomelo::platform::sdl {
+
+class SdlWindow {
+  public:
+    struct Settings {
+        Size screen;               // in points
+        std::optional<int> scale;  // unset: defaultScale() for the display
+        bool fullscreen = false;
+    };
+
+    // SDL's video must be initialised. Null, with `error` set, if no window can be made.
+    static std::unique_ptr<SdlWindow> open(const Settings& settings, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    Uint32 id() const { return SDL_GetWindowID(window_); }
+    bool isMinimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+    bool hasInputFocus() const {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+
+    void toggleFullscreen();
+    void setIcon(SDL_Surface* icon) { SDL_SetWindowIcon(window_, icon); }
+
+    // Reads the output's pixel size again; returns whether the viewport changed.
+    bool updateViewport();
+    const Viewport& viewport() const { return viewport_; }
+    // The point under a mouse position (window coordinates, which are not pixels on HiDPI).
+    Point pointAtWindowPosition(int x, int y) const;
+    // The point under a touch (coordinates 0 to 1 across the window).
+    Point pointAtTouch(float x, float y) const;
+
+    // The refresh rate of the display the window is on, in Hz; 0 when unknown.
+    int refreshRate() const;
+
+  private:
+    SdlWindow(SDL_Window* window, SDL_Renderer* renderer, Size screen);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    Size screen_;
+    Viewport viewport_;
+};
+
+}  // namespace pomelo::platform::sdl
