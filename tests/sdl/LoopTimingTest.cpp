@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/LoopTiming.h"
+
+namespace pomelo::platform::sdl {
+namespace {
+
+TEST(LoopTiming, WaitsRoundUpToWholeMillisecondsSoTheLoopNeverWakesEarly) {
+    struct Case {
+        std::optional<Nanoseconds> deadline;
+        Nanoseconds now;
+        int wait;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, -1},
+        {100, 100, 0},
+        {100, 200, 0},
+        {milliseconds(5) + 1, milliseconds(5), 1},
+        {milliseconds(6), milliseconds(5), 1},
+        {milliseconds(6) + 1, milliseconds(5), 2},
+        {milliseconds(15), 0, 15},
+        {kNanosecondsPerSecond * 100'000'000, 0, 2'147'483'647},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(waitMilliseconds(c.deadline, c.now), c.wait);
+        // A wait clamped to the longest SDL takes ends early on purpose: the loop waits again.
+        if (c.deadline && c.wait > 0 && c.wait < 2'147'483'647) {
+            EXPECT_GE(c.now + milliseconds(c.wait), *c.deadline);
+        }
+    }
+}
+
+TEST(LoopTiming, EarliestIgnoresMissingDeadlines) {
+    EXPECT_EQ(earliest(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(earliest(5, std::nullopt), 5);
+    EXPECT_EQ(earliest(std::nullopt, 7), 7);
+    EXPECT_EQ(earliest(9, 7), 7);
+}
+
+TEST(FramePacer, AsksForNoFrameUntilSomethingMayHaveChanged) {
+    FramePacer pacer(milliseconds(16));
+    EXPECT_EQ(pacer.nextFrame(), std::nullopt);
+    EXPECT_FALSE(pacer.isDue(kNanosecondsPerSecond));
+    pacer.invalidate();
+    EXPECT_TRUE(pacer.isDue(kNanosecondsPerSecond));
+    pacer.didFrame(kNanosecondsPerSecond);
+    EXPECT_EQ(pacer.nextFrame(), std::nullopt);
+}
+
+TEST(FramePacer, KeepsFramesOnTheGridWhenWokenLateAndStartsAtOnceAfterAPause) {
+    const Nanoseconds interval = milliseconds(16);
+    FramePacer pacer(interval);
+    pacer.invalidate();
+    pacer.didFrame(milliseconds(1000));
+    for (int frame = 1; frame <= 50; ++frame) {
+        pacer.invalidate();
+        const Nanoseconds slot = milliseconds(1000) + frame * interval;
+        ASSERT_EQ(pacer.nextFrame(), slot);
+        EXPECT_FALSE(pacer.isDue(slot - 1));
+        // Woken up to 3 ms late each time: the grid does not drift.
+        pacer.didFrame(slot + milliseconds(frame % 4));
+    }
+    // Idle for a while, then a change: drawn at once, and the grid starts again from there.
+    const Nanoseconds later = milliseconds(5000);
+    pacer.invalidate();
+    EXPECT_TRUE(pacer.isDue(later));
+    pacer.didFrame(later);
+    pacer.invalidate();
+    EXPECT_EQ(pacer.nextFrame(), later + interval);
+}
+
+TEST(FramePacer, FrameIntervalFollowsTheRefreshRateWithSixtyHertzWhenUnknown) {
+    EXPECT_EQ(frameIntervalForRefreshRate(60), 16'666'667);
+    EXPECT_EQ(frameIntervalForRefreshRate(0), 16'666'667);
+    EXPECT_EQ(frameIntervalForRefreshRate(144), 6'944'444);
+    EXPECT_EQ(frameIntervalForRefreshRate(50), 20'000'000);
+}
+
+}  // namespace
+}  // namespace pomelo::platform::sdl

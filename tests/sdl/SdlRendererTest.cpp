@@ -1,0 +1,209 @@
+// Draws into a software renderer on a memory surface: no display needed.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/FontLocator.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace pomelo::platform::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+class SdlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        const LocatedFonts fonts = locateFonts();
+        ASSERT_TRUE(fonts.files) << fonts.error;
+        assets_ = fs::temp_directory_path() /
+                  ("pomelo-renderer-test-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(assets_);
+        // Left half red, right half blue, in a 10 x 10 view box: stretched to whatever size.
+        std::ofstream(assets_ / "halves.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+            << R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000"/>)"
+            << R"(<rect x="5" y="0" width="5" height="10" fill="#0000ff"/></svg>)";
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1000, 960, 32, SDL_PIXELFORMAT_RGBA8888);
+        ASSERT_NE(surface_, nullptr);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_.emplace(sdl_, assets_, *fonts.files);
+    }
+
+    void TearDown() override {
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (surface_) SDL_FreeSurface(surface_);
+        TTF_Quit();
+        fs::remove_all(assets_);
+    }
+
+    Rgb pixel(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        Uint32 value = 0;
+        std::memcpy(&value, row + x * 4, 4);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(value, surface_->format, &r, &g, &b, &a);
+        return {r, g, b};
+    }
+
+    // The smallest box around the pixels that differ from `background` inside `area`.
+    SDL_Rect inkBox(const SDL_Rect& area, Rgb background) const {
+        int minX = area.x + area.w, minY = area.y + area.h, maxX = -1, maxY = -1;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                if (pixel(x, y) == background) continue;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+        return maxX < 0 ? SDL_Rect{0, 0, 0, 0}
+                        : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+    }
+
+    static DrawCommand fill(Rect rect, Color color) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::fill;
+        c.rect = rect;
+        c.color = color;
+        return c;
+    }
+    static DrawCommand image(Rect rect, std::string name) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::image;
+        c.rect = rect;
+        c.name = std::move(name);
+        return c;
+    }
+    static DrawCommand text(Rect rect, std::string words, TextAlignment alignment,
+                            bool wraps = false) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::text;
+        c.rect = rect;
+        c.name = std::move(words);
+        c.color = Color::rgb(0x000000);
+        c.fontSize = 16;
+        c.alignment = alignment;
+        c.wraps = wraps;
+        return c;
+    }
+
+    // 1000 x 960 pixels: the 320 x 480 screen at scale 2, between bars 180 pixels wide.
+    const Viewport viewport_{{320, 480}, 1000, 960};
+    fs::path assets_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::optional<SdlRenderer> renderer_;
+};
+
+TEST_F(SdlRendererTest, FillsBackToFrontInsideThePictureWithBlackBars) {
+    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xfff8e7)),
+                        fill(makeRect(0, 430, 320, 50), Color::rgb(0x2b2d42)),
+                        // Overhangs the screen's right edge: clipped, the bar stays black.
+                        fill(makeRect(300, 0, 100, 10), Color::rgb(0x00ff00)),
+                        fill(makeRect(0, 100, 160, 20), Color::rgb(0x000000, 128))};
+    renderer_->draw(list, viewport_);
+    EXPECT_EQ(pixel(10, 500), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(990, 500), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(500, 500), (Rgb{0xff, 0xf8, 0xe7}));
+    EXPECT_EQ(pixel(500, 959), (Rgb{0x2b, 0x2d, 0x42}));
+    EXPECT_EQ(pixel(500, 859), (Rgb{0xff, 0xf8, 0xe7}));
+    EXPECT_EQ(pixel(810, 5), (Rgb{0, 0xff, 0}));
+    EXPECT_EQ(pixel(830, 5), (Rgb{0, 0, 0}));
+    // Half-transparent black over the paper blends to half its brightness.
+    const Rgb blended = pixel(200, 220);
+    EXPECT_NEAR(blended.r, 0xff / 2, 2);
+    EXPECT_NEAR(blended.b, 0xe7 / 2, 2);
+}
+
+TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
+    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
+                        image(makeRect(10, 20, 100, 50), "halves")};
+    renderer_->draw(list, viewport_);
+    // 100 x 50 points are 200 x 100 pixels from (200, 40): red to x 299, blue from 300.
+    EXPECT_EQ(pixel(201, 41), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(298, 139), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(301, 41), (Rgb{0, 0, 255}));
+    EXPECT_EQ(pixel(398, 139), (Rgb{0, 0, 255}));
+    EXPECT_EQ(pixel(401, 90), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(250, 141), (Rgb{255, 255, 255}));
+    EXPECT_EQ(renderer_->images().textureCount(), 1u);
+
+    renderer_->draw(list, viewport_);
+    EXPECT_EQ(renderer_->images().textureCount(), 1u);
+    const Viewport half({320, 480}, 500, 480);
+    renderer_->draw(list, half);
+    EXPECT_EQ(renderer_->images().textureCount(), 2u);
+    EXPECT_EQ(pixel(90 + 10 + 25, 20 + 12), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, AMissingImageDrawsNothingAndTheRestStillDraws) {
+    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
+                        image(makeRect(0, 0, 320, 480), "nowhere"),
+                        fill(makeRect(0, 0, 10, 10), Color::rgb(0xff0000))};
+    renderer_->draw(list, viewport_);
+    EXPECT_EQ(pixel(500, 500), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(185, 5), (Rgb{255, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, TextStandsCentredVerticallyAndAlignedInItsRectangle) {
+    const Rgb white{255, 255, 255};
+    const Rect rect = makeRect(20, 100, 280, 60);  // pixels (220, 200) to (780, 320)
+    const SDL_Rect area{220, 200, 560, 120};
+    for (const TextAlignment alignment :
+         {TextAlignment::left, TextAlignment::center, TextAlignment::right}) {
+        renderer_->draw(
+            {fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), text(rect, "Pomelo", alignment)},
+            viewport_);
+        const SDL_Rect ink = inkBox(area, white);
+        ASSERT_GT(ink.w, 0) << static_cast<int>(alignment);
+        // Nothing outside the rectangle.
+        EXPECT_EQ(inkBox({180, 0, 640, 960}, white).w, ink.w);
+        // 16 points at scale 2: capitals about 23 pixels tall, centred on the rectangle's middle.
+        EXPECT_GT(ink.h, 18);
+        EXPECT_LT(ink.h, 40);
+        EXPECT_NEAR(ink.y + ink.h / 2.0, 260, 6);
+        const double expectedEdge[] = {220, 500, 780};
+        const double edge[] = {double(ink.x), ink.x + ink.w / 2.0, double(ink.x + ink.w)};
+        const auto which = static_cast<std::size_t>(alignment);
+        EXPECT_NEAR(edge[which], expectedEdge[which], 4) << "alignment " << which;
+    }
+}
+
+TEST_F(SdlRendererTest, WrappedTextBreaksAtTheRectangleWidth) {
+    const Rgb white{255, 255, 255};
+    const std::string words =
+        "Slide the cloud along the bottom of the sky to catch the falling pomelos";
+    renderer_->draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
+                     text(makeRect(20, 100, 120, 200), words, TextAlignment::left, true)},
+                    viewport_);
+    const SDL_Rect ink = inkBox({180, 0, 640, 960}, white);
+    EXPECT_LE(ink.x + ink.w, 220 + 240);
+    // Several lines, standing around the rectangle's middle (y = 400 pixels).
+    EXPECT_GT(ink.h, 3 * 30);
+    EXPECT_NEAR(ink.y + ink.h / 2.0, 400, 12);
+}
+
+}  // namespace
+}  // namespace pomelo::platform::sdl
