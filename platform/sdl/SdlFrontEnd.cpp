@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/EventLog.h"
 #include "platform/Script.h"
@@ -41,6 +42,13 @@ class SdlSession {
         SDL_SetHint(SDL_HINT_APP_NAME, "Pomelo");
         // Game controllers start only while a pad can be used (see Gamepads.h).
         videoOk_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!videoOk_) {
+            videoError_ = SDL_GetError();
+        } else if (!hasDisplay()) {
+            videoError_ = "no X11 or Wayland display";
+            SDL_Quit();
+            videoOk_ = false;
+        }
         if (videoOk_) ttfOk_ = TTF_Init() == 0;
     }
     ~SdlSession() {
@@ -51,10 +59,21 @@ class SdlSession {
     SdlSession& operator=(const SdlSession&) = delete;
 
     bool videoOk() const { return videoOk_; }
+    const std::string& videoError() const { return videoError_; }
     bool ttfOk() const { return ttfOk_; }
 
   private:
+    // Without a display SDL falls back to drivers that draw into memory, where nobody would
+    // see the game; they count only when the player chose one through SDL_VIDEODRIVER.
+    static bool hasDisplay() {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (chosen && *chosen) return true;
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        return driver != "offscreen" && driver != "dummy";
+    }
+
     bool videoOk_ = false;
+    std::string videoError_;
     bool ttfOk_ = false;
 };
 
@@ -126,7 +145,7 @@ int run(const Options& options, MainInterfaceLoader loader) {
     SdlSession session;
     if (!session.videoOk()) {
         std::cerr
-            << "pomelo: no display found to open a window on (" << SDL_GetError() << ").\n"
+            << "pomelo: no display found to open a window on (" << session.videoError() << ").\n"
             << "To play without one, run the headless mode: pomelo --headless --script FILE\n";
         return kCannotPlay;
     }

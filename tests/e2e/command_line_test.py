@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The desktop program's command line, as a Linux user meets it: help and version on stdout
+with status 0, a one-line error naming the bad flag, value or file with status 2, and a clear
+message, not a crash, when there is no display.
+
+    command_line_test.py POMELO_BINARY WORK_DIR
+"""
+
+import os
+import subprocess
+import sys
+
+
+def run(binary, *args, env=None):
+    return subprocess.run([binary, *args], capture_output=True, text=True, timeout=20, env=env)
+
+
+def main():
+    binary, workdir = sys.argv[1], sys.argv[2]
+    os.makedirs(workdir, exist_ok=True)
+    bad_tilt = os.path.join(workdir, "bad.tilt")
+    with open(bad_tilt, "w") as f:
+        f.write("# fine so far\n0 0.25\n1.5 sideways\n")
+    bad_script = os.path.join(workdir, "bad.pomelo")
+    with open(bad_script, "w") as f:
+        f.write("press secondClick\njump\n")
+    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    # Where a machine could open the console's graphics directly, keep SDL to desktop displays.
+    if os.path.exists("/dev/dri"):
+        no_display["SDL_VIDEODRIVER"] = "x11,wayland"
+
+    failures = []
+
+    def expect(args, status, stream, needle, env=None):
+        done = run(binary, *args, env=env)
+        out, err = done.stdout, done.stderr
+        text = out if stream == "stdout" else err
+        other = err if stream == "stdout" else out
+        problems = []
+        if done.returncode != status:
+            problems.append(f"exit status {done.returncode}, expected {status}")
+        if needle not in text:
+            problems.append(f"{stream} lacks {needle!r}")
+        if status == 2 and len(err.strip().splitlines()) != 1:
+            problems.append("the error is not one line")
+        if status != 1 and other.strip():
+            problems.append(f"unexpected output on the other stream: {other!r}")
+        if problems:
+            failures.append(f"pomelo {' '.join(args)}: {'; '.join(problems)}\n  stdout: {out!r}\n  stderr: {err!r}")
+
+    expect(["--help"], 0, "stdout", "--tilt-file FILE")
+    expect(["--version"], 0, "stdout", "pomelo ")
+    expect(["--bogus"], 2, "stderr", "'--bogus'")
+    expect(["--scale", "0"], 2, "stderr", "--scale")
+    expect(["--seed", "pear"], 2, "stderr", "--seed")
+    expect(["--tilt-file", bad_tilt], 2, "stderr", f"{bad_tilt}:3: 'sideways'")
+    expect(["--tilt-file", os.path.join(workdir, "missing.tilt")], 2, "stderr", "missing.tilt: cannot read")
+    expect(["--script", bad_script], 2, "stderr", "line 2: unknown command 'jump'")
+    expect([], 1, "stderr", "pomelo --headless --script FILE", env=no_display)
+
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

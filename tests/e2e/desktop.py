@@ -1,0 +1,145 @@
+"""Helpers for driving the real pomelo window under Xvfb with real X input.
+
+Used by the end-to-end tests; needs Xvfb, xdotool and ImageMagick (tools/install-deps.sh).
+"""
+
+import json
+import os
+import subprocess
+import threading
+import time
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class VirtualDisplay:
+    """An Xvfb server on a display number it picks itself (-displayfd), so tests can run side by side."""
+
+    def __init__(self, size="1024x768x24"):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        check(number, "Xvfb did not start")
+        self.name = ":" + number
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.update(DISPLAY=self.name, SDL_RENDER_DRIVER="software", SDL_VIDEODRIVER="x11")
+        env.update(extra)
+        return env
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class Game:
+    """The real pomelo program in a window on `display`, its --log read as it is written."""
+
+    def __init__(self, display, binary, *args):
+        self.display = display
+        self.process = subprocess.Popen(
+            [binary, "--scale", "1", "--seed", "1", "--log", *args], env=display.env(),
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.events = []
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        self.window = self.xdotool("search", "--sync", "--name", "^Pomelo$").split()[0]
+        geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in geometry.split())
+        self.x, self.y = int(values["X"]), int(values["Y"])
+        self.width, self.height = int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def _read(self):
+        for line in self.process.stdout:
+            with self._lock:
+                self.events.append(json.loads(line))
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.display.env(), capture_output=True,
+                              text=True, timeout=10)
+        check(done.returncode == 0, f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
+        return done.stdout
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def wait_for_event(self, predicate, what, timeout=5):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with self._lock:
+                for event in self.events:
+                    if predicate(event):
+                        return event
+            check(self.process.poll() is None, f"pomelo exited while waiting for {what}")
+            time.sleep(0.02)
+        raise Failure(f"no {what} in the log within {timeout} s; log: {self.events}")
+
+    def screenshot(self, path):
+        """The window's picture as rows of (r, g, b), saved as a PNG at `path` for people to look at."""
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{self.width}x{self.height}+{self.x}+{self.y}", "+repage", path],
+                       env=self.display.env(), check=True, timeout=10)
+        raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                             check=True, timeout=10).stdout
+        check(len(raw) == self.width * self.height * 3, f"unexpected screenshot size for {path}")
+        return Picture(raw, self.width, self.height)
+
+    def screenshot_changed_from(self, before, path, timeout=3):
+        """Takes screenshots until one differs from `before`: the next frame after an input."""
+        deadline = time.monotonic() + timeout
+        while True:
+            picture = self.screenshot(path)
+            if picture.changed_fraction(before) > 0.05 or time.monotonic() > deadline:
+                return picture
+            time.sleep(0.05)
+
+    def finish(self, timeout=10):
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise Failure("pomelo did not quit")
+        self._reader.join(timeout=5)
+        return status, self.process.stderr.read()
+
+
+class Picture:
+    def __init__(self, raw, width, height):
+        self.raw, self.width, self.height = raw, width, height
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.raw[i:i + 3])
+
+    def changed_fraction(self, other):
+        step = 3 * 7  # every seventh pixel is plenty to tell screens apart
+        same = sum(1 for i in range(0, len(self.raw), step) if self.raw[i:i + 3] == other.raw[i:i + 3])
+        return 1 - same / len(range(0, len(self.raw), step))
+
+    def fraction_of(self, colour, x0, y0, x1, y1, tolerance=0):
+        hits = total = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                total += 1
+                hits += all(abs(a - b) <= tolerance for a, b in zip(self.at(x, y), colour))
+        return hits / total
+
+    def centre_of(self, colour, x0, y0, x1, y1, tolerance=12):
+        """The mean x of the pixels of `colour` in a band, or None if there are none."""
+        xs = [x for y in range(y0, y1) for x in range(x0, x1)
+              if all(abs(a - b) <= tolerance for a, b in zip(self.at(x, y), colour))]
+        return sum(xs) / len(xs) if xs else None
