@@ -14,6 +14,7 @@ import signal
 import sys
 import time
 
+sys.dont_write_bytecode = True  # keep the source tree clean
 from desktop import Failure, Game, VirtualDisplay, check
 
 # Where the screens put their buttons (the layouts of the title screen, SecondView and the game
