@@ -1,0 +1,54 @@
+// The yardstick for the desktop benchmarks: an SDL window the size of the game's, which only
+// clears and presents, at the display's refresh rate, waiting for each frame the way the game's
+// loop does. Whatever the game costs beyond this is ours.
+//
+//     pomelo_empty_window WIDTH HEIGHT
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: pomelo_empty_window WIDTH HEIGHT\n";
+        return 2;
+    }
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "pomelo_empty_window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!renderer) {
+        std::cerr << "pomelo_empty_window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_DisplayMode mode;
+    const int rate = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 interval = frequency / static_cast<Uint64>(rate);
+    Uint64 next = SDL_GetPerformanceCounter();
+    for (bool running = true; running;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const int wait = now >= next ? 0 : static_cast<int>(((next - now) * 1000 + frequency - 1) / frequency);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait)) {
+            do {
+                if (event.type == SDL_QUIT) running = false;
+            } while (SDL_PollEvent(&event));
+        }
+        if (SDL_GetPerformanceCounter() < next) continue;
+        next += interval;
+        SDL_SetRenderDrawColor(renderer, 0xff, 0xf8, 0xe7, 0xff);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
