@@ -11,6 +11,21 @@ namespace pomelo::platform::sdl {
 namespace {
 // More textures than any one screen draws, so a steady screen never frees what it reuses.
 constexpr std::size_t kTexturesKept = 48;
+
+bool isOpaque(SDL_Surface* surface) {
+    const Uint32 alpha = surface->format->Amask;
+    if (alpha == 0) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & alpha) != alpha) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height) {
@@ -44,8 +59,31 @@ const std::string* ImageCache::source(const std::string& name) {
     return it->second ? &*it->second : nullptr;
 }
 
-SDL_Texture* ImageCache::texture(const std::string& name, int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+ImageCache::Image ImageCache::makeTexture(const std::string& svg, const std::string& name,
+                                          int width, int height) {
+    SDL_Surface* surface = rasteriseSvg(svg, width, height);
+    if (!surface) {
+        std::cerr << "pomelo: cannot draw image '" << name << "': " << IMG_GetError() << "\n";
+        return {};
+    }
+    Image image;
+    image.opaque = isOpaque(surface);
+    if (image.opaque) {
+        // Without alpha, and in the usual window format, a software renderer copies the rows
+        // straight instead of blending each pixel.
+        if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = solid;
+        }
+    }
+    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (image.texture && image.opaque) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_NONE);
+    SDL_FreeSurface(surface);
+    return image;
+}
+
+ImageCache::Image ImageCache::texture(const std::string& name, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
     std::string key = name;
     key += '@';
     key += std::to_string(width);
@@ -53,28 +91,21 @@ SDL_Texture* ImageCache::texture(const std::string& name, int width, int height)
     key += std::to_string(height);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.used = true;
-        return it->second.texture;
+        return it->second.image;
     }
-    Entry entry{nullptr, true};
-    if (const std::string* svg = source(name)) {
-        if (SDL_Surface* surface = rasteriseSvg(*svg, width, height)) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            SDL_FreeSurface(surface);
-        } else {
-            std::cerr << "pomelo: cannot draw image '" << name << "': " << IMG_GetError() << "\n";
-        }
-    }
+    Entry entry{{}, true};
+    if (const std::string* svg = source(name)) entry.image = makeTexture(*svg, name, width, height);
     // A failure is remembered too, so that it is reported once, not once a frame.
     textures_.emplace(std::move(key), entry);
-    return entry.texture;
+    return entry.image;
 }
 
 void ImageCache::endFrame() {
     const bool prune = textures_.size() > kTexturesKept;
     for (auto it = textures_.begin(); it != textures_.end();) {
         // Failures stay, so that each is reported once.
-        if (prune && !it->second.used && it->second.texture) {
-            SDL_DestroyTexture(it->second.texture);
+        if (prune && !it->second.used && it->second.image.texture) {
+            SDL_DestroyTexture(it->second.image.texture);
             it = textures_.erase(it);
         } else {
             it->second.used = false;
@@ -85,7 +116,7 @@ void ImageCache::endFrame() {
 
 void ImageCache::clear() {
     for (auto& [key, entry] : textures_) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.image.texture) SDL_DestroyTexture(entry.image.texture);
     }
     textures_.clear();
 }

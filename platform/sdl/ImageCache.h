@@ -28,8 +28,13 @@ class ImageCache {
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
-    // The image `name` at `width` x `height` pixels, or null when it cannot be drawn.
-    SDL_Texture* texture(const std::string& name, int width, int height);
+    struct Image {
+        SDL_Texture* texture = nullptr;  // null when the image cannot be drawn
+        bool opaque = false;             // every pixel has full alpha: it hides what lies under it
+    };
+
+    // The image `name` at `width` x `height` pixels.
+    Image texture(const std::string& name, int width, int height);
     // The SVG source of `name`, read on first use; null when missing.
     const std::string* source(const std::string& name);
 
@@ -42,9 +47,11 @@ class ImageCache {
 
   private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        Image image;
         bool used = false;
     };
+
+    Image makeTexture(const std::string& svg, const std::string& name, int width, int height);
 
     SDL_Renderer* renderer_;
     std::filesystem::path assetDir_;

@@ -2,17 +2,20 @@
 
 // Draws a draw list with an SDL_Renderer: the three primitives, back to front, inside the
 // viewport's picture, with black bars beside it. Images and text come from caches, rasterised
-// at the pixel size of each rectangle.
+// at the pixel size of each rectangle. Layers that an opaque layer above them hides entirely
+// are not drawn at all (see Occlusion.h).
 //
 // Lacks: anti-aliased edges for fills at fractional scales (rectangles snap to whole pixels).
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/ImageCache.h"
+#include "platform/sdl/Occlusion.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/Viewport.h"
 
@@ -30,15 +33,25 @@ class SdlRenderer {
 
     ImageCache& images() { return images_; }
     const TextCache& texts() const { return texts_; }
+    // How many commands the last draw() skipped as hidden.
+    std::size_t hiddenInLastFrame() const { return hidden_; }
 
   private:
-    void fill(const DrawCommand& command, const Viewport& viewport);
-    void image(const DrawCommand& command, const Viewport& viewport);
-    void text(const DrawCommand& command, const Viewport& viewport);
+    // One command, resolved to where and what it draws.
+    struct Prepared {
+        const DrawCommand* command = nullptr;
+        SDL_Rect target{};
+        SDL_Texture* texture = nullptr;
+    };
+
+    void prepare(const DrawList& list, const Viewport& viewport);
 
     SDL_Renderer* renderer_;
     ImageCache images_;
     TextCache texts_;
+    std::vector<Prepared> prepared_;
+    std::vector<Layer> layers_;
+    std::size_t hidden_ = 0;
 };
 
 }  // namespace pomelo::platform::sdl

@@ -158,6 +158,29 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
     EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
 }
 
+TEST_F(SdlRendererTest, LayersUnderAnOpaqueImageAreNotDrawnButSeeThroughOnesDoNotHide) {
+    std::ofstream(assets_ / "veil.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+        << R"(<rect x="0" y="0" width="10" height="10" fill="#00ff00" fill-opacity="0.5"/></svg>)";
+    renderer_->draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0x000000)),
+                     fill(makeRect(0, 0, 320, 480), Color::rgb(0xfff8e7)),
+                     image(makeRect(0, 0, 320, 480), "halves"),
+                     fill(makeRect(0, 0, 10, 10), Color::rgb(0xffffff))},
+                    viewport_);
+    EXPECT_EQ(renderer_->hiddenInLastFrame(), 2u);
+    EXPECT_EQ(pixel(181, 1), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(300, 500), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(700, 500), (Rgb{0, 0, 255}));
+
+    renderer_->draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xff0000)),
+                     image(makeRect(0, 0, 320, 480), "veil")},
+                    viewport_);
+    EXPECT_EQ(renderer_->hiddenInLastFrame(), 0u);
+    const Rgb mixed = pixel(500, 500);
+    EXPECT_NEAR(mixed.r, 128, 3);
+    EXPECT_NEAR(mixed.g, 128, 3);
+}
+
 TEST_F(SdlRendererTest, AMissingImageDrawsNothingAndTheRestStillDraws) {
     const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
                         image(makeRect(0, 0, 320, 480), "nowhere"),
