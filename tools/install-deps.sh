@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
     xvfb xauth xdotool x11-apps imagemagick
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file python3
 )
 
 missing=()
