@@ -105,8 +105,9 @@ def script_and_tilt_file(display, binary, workdir):
     states.append(game.wait_for_event(lambda e: e["event"] == "state" and e is not states[0],
                                       "second state", timeout=10))
     first, second = states
-    check(second["time"] - first["time"] >= 1.5,
-          f"the script's wait took {second['time'] - first['time']:.3f} s, less than 1.5 s of real time")
+    # The wait counts from where the script started, a moment before the first state.
+    waited = second["time"] - first["time"]
+    check(1.45 <= waited <= 3, f"the script's 'wait 1.5' took {waited:.3f} s of real time")
     check(second["cloud"]["x"] < first["cloud"]["x"] - 60,
           f"the recorded tilt did not move the cloud left: {first['cloud']} -> {second['cloud']}")
     # The script has ended; the window stays open as a demo until it is closed.
