@@ -28,13 +28,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_DisplayMode mode;
-    const int rate = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const int rate =
+        SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 interval = frequency / static_cast<Uint64>(rate);
     Uint64 next = SDL_GetPerformanceCounter();
     for (bool running = true; running;) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        const int wait = now >= next ? 0 : static_cast<int>(((next - now) * 1000 + frequency - 1) / frequency);
+        const int wait =
+            now >= next ? 0 : static_cast<int>(((next - now) * 1000 + frequency - 1) / frequency);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, wait)) {
             do {
