@@ -6,8 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     if (argc != 5) {
         fprintf(stderr, "usage: %s in.svg width height out.png\n", argv[0]);
         return 1;
@@ -17,12 +16,12 @@ int main(int argc, char **argv)
         fprintf(stderr, "bad size %sx%s\n", argv[2], argv[3]);
         return 1;
     }
-    SDL_RWops *rw = SDL_RWFromFile(argv[1], "rb");
+    SDL_RWops* rw = SDL_RWFromFile(argv[1], "rb");
     if (!rw) {
         fprintf(stderr, "%s: %s\n", argv[1], SDL_GetError());
         return 2;
     }
-    SDL_Surface *s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!s) {
         fprintf(stderr, "%s: load failed: %s\n", argv[1], IMG_GetError());
@@ -33,7 +32,7 @@ int main(int argc, char **argv)
         SDL_FreeSurface(s);
         return 2;
     }
-    SDL_Surface *c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     if (!c) {
         fprintf(stderr, "%s: convert failed: %s\n", argv[1], SDL_GetError());
@@ -42,7 +41,7 @@ int main(int argc, char **argv)
     long opaque = 0, visible = 0, total = (long)c->w * c->h;
     SDL_LockSurface(c);
     for (int y = 0; y < c->h; y++) {
-        const Uint8 *row = (const Uint8 *)c->pixels + (size_t)y * c->pitch;
+        const Uint8* row = (const Uint8*)c->pixels + (size_t)y * c->pitch;
         for (int x = 0; x < c->w; x++) {
             Uint8 a = row[x * 4 + 3];
             if (a) visible++;
@@ -50,8 +49,8 @@ int main(int argc, char **argv)
         }
     }
     SDL_UnlockSurface(c);
-    printf("%s %dx%d visible=%.1f%% opaque=%.1f%%\n", argv[1], w, h,
-           100.0 * visible / total, 100.0 * opaque / total);
+    printf("%s %dx%d visible=%.1f%% opaque=%.1f%%\n", argv[1], w, h, 100.0 * visible / total,
+           100.0 * opaque / total);
     if (visible == 0) {
         fprintf(stderr, "%s: fully transparent at %dx%d\n", argv[1], w, h);
         SDL_FreeSurface(c);
