@@ -56,7 +56,8 @@ done || fail=1
 # Mock screens at 2x (needs ImageMagick): the game screen (sky, cloud at (112,361),
 # a pomelo and a burr falling, the banner strip) and the title screen (paper, logo,
 # buttons stretched to other sizes the way the front ends stretch them).
-if command -v convert >/dev/null 2>&1; then
+# The previews are for eyeballing; POMELO_ASSET_PREVIEW=0 (the tests) checks the images only.
+if [ "${POMELO_ASSET_PREVIEW:-1}" != 0 ] && command -v convert >/dev/null 2>&1; then
     s=2
     r() { "$bin" "$assets/$1.svg" "$2" "$3" "$out/m_$(echo "$1" | tr / _).png" >/dev/null; }
     r sky $((320*s)) $((480*s)); r paper $((320*s)) $((480*s))
@@ -69,7 +70,7 @@ if command -v convert >/dev/null 2>&1; then
         convert "$1" -fill '#2b2d42' -draw "rectangle 0,$((430*s)) $((320*s-1)),$((480*s-1))" \
             "$out/m_banner-art.png" -geometry +$((10*s))+$((435*s)) -composite \
             -font "$font" -pointsize $((13*s)) -fill '#f8f4e3' \
-            -annotate +$((60*s))+$((459*s)) 'Pomelo: tilt, catch, keep your lives!' "$2"
+            -annotate +$((60*s))+$((459*s)) 'Play Pomelo: tilt, catch, dodge!' "$2"
     }
     convert "$out/m_sky.png" \
         "$out/m_cloud.png" -geometry +$((112*s))+$((361*s)) -composite \
