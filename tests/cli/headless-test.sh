@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real binary's command line and headless mode: exit statuses, messages and the log.
+# The real binary's headless mode: the log, its determinism, scripts from a file or standard
+# input, and the exit status of a bad script. (Help, version and bad flags: tests/e2e.)
 set -uo pipefail
 pomelo="$1"
 scripts="$2"
@@ -20,18 +21,6 @@ expect() {
     local got=$?
     [ "$got" -eq "$want" ] || fail "'$*' exited $got, wanted $want: $(head -c 300 "$err")"
 }
-
-expect 0 "$work/help" "$work/err" -- "$pomelo" --help
-grep -q -- "--headless" "$work/help" || fail "--help does not list --headless"
-expect 0 "$work/version" "$work/err" -- "$pomelo" --version
-grep -Eq '^pomelo [0-9]+\.[0-9]+\.[0-9]+$' "$work/version" || fail "--version printed '$(cat "$work/version")'"
-
-for bad in "--bogus" "--scale 0" "--seed x"; do
-    # shellcheck disable=SC2086
-    expect 2 "$work/out" "$work/err" -- "$pomelo" $bad
-    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$bad' did not give a one-line error"
-    grep -q -- "${bad%% *}" "$work/err" || fail "'$bad' error does not name the flag: $(cat "$work/err")"
-done
 
 # The checked-in tour: screens, a catch and the end of a game, the same twice over.
 expect 0 "$work/log1" "$work/err" -- "$pomelo" --headless --seed 5 --script "$scripts/tour.pomelo"
@@ -54,7 +43,7 @@ grep -q "line 3" "$work/err" || fail "bad line error does not name line 3: $(cat
 expect 2 "$work/out" "$work/err" -- "$pomelo" --headless --script "$work/missing.pomelo"
 
 if [ "$failures" -eq 0 ]; then
-    echo "command line: all checks passed"
+    echo "headless mode: all checks passed"
     exit 0
 fi
 exit 1
