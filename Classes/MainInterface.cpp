@@ -46,9 +46,9 @@ void PomeloMainInterface::attachEventLog(platform::EventLog& log) {
     delegate_->window()->addNavigationObserver(gameLog_.get());
 }
 
-void PomeloMainInterface::logState(platform::EventLog& log) {
-    if (!gameLog_) attachEventLog(log);
-    gameLog_->writeState();
+void PomeloMainInterface::logState(platform::EventLog&) {
+    // The application attaches its log before anything can ask for a snapshot.
+    if (gameLog_) gameLog_->writeState();
 }
 
 std::unique_ptr<platform::MainInterface> loadMainInterface(platform::Runtime& runtime) {

@@ -59,8 +59,6 @@ class RunLoop {
     void resume() { suspended_ = false; }
     bool isSuspended() const { return suspended_; }
 
-    std::size_t timerCount() const { return timers_.size(); }
-
   private:
     std::shared_ptr<Timer> earliestDue(Nanoseconds now) const;
     void fire(Timer& timer, Nanoseconds now);
