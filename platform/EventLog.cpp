@@ -1,8 +1,6 @@
 #include "platform/EventLog.h"
 
-#include <charconv>
-#include <cmath>
-
+#include "platform/NumberText.h"
 #include "platform/ViewController.h"
 
 namespace pomelo::platform {
@@ -84,11 +82,7 @@ std::string EventLog::quoted(std::string_view text) {
 }
 
 std::string EventLog::number(float value) {
-    // JSON has no NaN or infinity.
-    if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return {buffer, result.ptr};
+    return shortestText(value);
 }
 
 std::string EventLog::seconds(Nanoseconds ns) {
