@@ -1,7 +1,7 @@
 #pragma once
 
-// The view tree. A view owns its subviews (shared, because the game's screens hold some of the
-// same views in properties); a subview points back at its superview without owning it.
+// The view tree. A view owns its subviews (shared, because screens may hold some of the same
+// views in properties); a subview points back at its superview without owning it.
 //
 // - The frame is in the superview's coordinates. Setting the centre moves the frame and keeps
 //   its size.
