@@ -23,7 +23,6 @@ class Label : public View {
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
     const TextStyle& style() const { return style_; }
-    void setStyle(const TextStyle& style) { style_ = style; }
     bool takesTouches() const override { return false; }
 
   protected:
