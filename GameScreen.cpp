@@ -114,8 +114,9 @@ void GameScreen::change1() {
 void GameScreen::accelerometerDidAccelerate(platform::Accelerometer&,
                                             const platform::Acceleration& acceleration) {
     // A browser without a sensor can report NaN; one such sample would leave the cloud at NaN
-    // for the rest of the run, so a reading that is not a number of g is no reading at all.
-    if (!std::isfinite(acceleration.x)) return;
+    // for the rest of the run, so it is no sample at all. An infinite sample is a sample like any
+    // other: its infinite step lands the cloud on a bound.
+    if (std::isnan(acceleration.x)) return;
     moveBoxWithX(static_cast<float>(acceleration.x * static_cast<double>(kTiltGain)));
 }
 

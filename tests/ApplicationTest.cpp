@@ -109,6 +109,41 @@ TEST_F(ApplicationTest, AGamesEndShowsTheDifficultyMenu) {
     EXPECT_FALSE(ui.hardView().startButton()->isHidden());
 }
 
+TEST_F(ApplicationTest, ABannerIsMadeWhenItsScreenIsFirstShown) {
+    EXPECT_NE(ui.titleScreen().bannerView(), nullptr) << "the title screen shows at launch";
+    EXPECT_EQ(ui.secondView().bannerView(), nullptr);
+    EXPECT_EQ(ui.easyView().bannerView(), nullptr);
+    press("secondClick");
+    EXPECT_NE(ui.secondView().bannerView(), nullptr);
+    EXPECT_EQ(ui.easyView().bannerView(), nullptr);
+    EXPECT_EQ(ui.mediumView().bannerView(), nullptr);
+    press("mediumClick");
+    EXPECT_NE(ui.mediumView().bannerView(), nullptr);
+    EXPECT_EQ(ui.easyView().bannerView(), nullptr);
+    EXPECT_EQ(ui.hardView().bannerView(), nullptr);
+}
+
+TEST_F(ApplicationTest, TitleScreenKeepsItsBannerWhenItsViewIsFreedAndGetsANewOneWithTheNextView) {
+    PomeloViewController& title = ui.titleScreen();
+    const std::shared_ptr<platform::BannerView> first = title.bannerView();
+    title.didReceiveMemoryWarning();
+    EXPECT_TRUE(title.isViewLoaded()) << "a shown view is kept";
+
+    press("aboutClick");
+    title.didReceiveMemoryWarning();
+    EXPECT_FALSE(title.isViewLoaded());
+    EXPECT_EQ(title.bannerView(), first) << "the title screen lets go of nothing";
+
+    press("aboutClick");
+    EXPECT_EQ(top(), "PomeloViewController");
+    ASSERT_NE(title.bannerView(), nullptr);
+    EXPECT_NE(title.bannerView(), first);
+    EXPECT_EQ(title.view().subviews().back(), title.bannerView());
+    EXPECT_EQ(title.bannerView()->frame(), makeRect(0, 430, 320, 50));
+    EXPECT_TRUE(title.bannerView()->hasLoaded());
+    EXPECT_EQ(first->superview(), nullptr);
+}
+
 TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
     press("secondClick");
     press("easyClick");
