@@ -14,6 +14,7 @@ using platform::TextStyle;
 inline constexpr Color kInk = Color::rgb(0x2b2d42);
 inline constexpr Color kPaper = Color::rgb(0xfff8e7);
 inline constexpr Color kButtonText = Color::rgb(0xffffff);
+inline constexpr Color kBannerText = Color::rgb(0xf8f4e3);
 
 inline constexpr TextStyle kTitle{40, kInk, FontWeight::bold, TextAlignment::center, false};
 inline constexpr TextStyle kHeading{26, kInk, FontWeight::bold, TextAlignment::center, false};

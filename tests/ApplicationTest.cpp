@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,14 @@ TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
         EXPECT_EQ(banner->publisherId(), adPublisherId);
         EXPECT_EQ(banner->rootViewController(), screen);
         EXPECT_TRUE(banner->hasLoaded());
+        // The game's own banner: its art is one of the game's images, its line is not empty.
+        platform::DrawList drawn;
+        banner->appendDrawCommands(drawn, {0, 0});
+        ASSERT_EQ(drawn.size(), 3u);
+        EXPECT_TRUE(std::filesystem::exists(std::string(POMELO_SOURCE_DIR "/assets/") +
+                                            drawn[1].name + ".svg"))
+            << drawn[1].name;
+        EXPECT_FALSE(drawn[2].name.empty());
         int banners = 0;
         for (const auto& v : screen->view().subviews())
             banners += dynamic_cast<platform::BannerView*>(v.get()) != nullptr;
