@@ -34,7 +34,8 @@ void BannerView::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
     const Rect textRect{{rect.origin.x + 60, rect.origin.y},
                         {rect.size.width - 70, rect.size.height}};
     appendText(list, textRect, content_.text,
-               {kFontSize, content_.textColor, FontWeight::bold, TextAlignment::left, true});
+               {kFontSize, content_.textColor, FontWeight::bold, TextAlignment::left,
+                TextWrapping::atWidth});
 }
 
 }  // namespace pomelo::platform
