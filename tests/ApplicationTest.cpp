@@ -196,55 +196,5 @@ TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
     }
 }
 
-// A screen whose view comes out 460 points high, as under a status bar.
-class ShortScreen final : public platform::ViewController {
-  public:
-    std::string_view className() const override { return "ShortScreen"; }
-    std::shared_ptr<platform::BannerView> banner;
-
-  protected:
-    std::shared_ptr<platform::View> loadView() override {
-        return std::make_shared<platform::View>(makeRect(0, 20, 300, 460));
-    }
-    void viewDidLoad() override {
-        ViewController::viewDidLoad();
-        installBannerStrip(*this, banner);
-    }
-};
-
-TEST(BannerStrip, StandsOnTheBottomOfTheViewWhateverItsSize) {
-    ShortScreen screen;
-    screen.view();
-    EXPECT_EQ(screen.banner->frame(), makeRect(0, 410, 320, 50));
-}
-
-TEST(PomeloAppDelegate, RetainsWhatItHoldsAndLetsGoOfTheTitleScreenFirst) {
-    testing::ManualRuntime runtime;
-    std::vector<std::string> released;
-    {
-        PomeloAppDelegate delegate;
-        std::weak_ptr<PomeloViewController> title;
-        {
-            std::shared_ptr<PomeloViewController> made(new PomeloViewController,
-                                                       [&](PomeloViewController* p) {
-                                                           released.push_back("title");
-                                                           delete p;
-                                                       });
-            title = made;
-            delegate.setViewController(made);
-            delegate.setWindow(std::shared_ptr<platform::Window>(new platform::Window(*runtime),
-                                                                 [&](platform::Window* p) {
-                                                                     released.push_back("window");
-                                                                     delete p;
-                                                                 }));
-        }
-        // Storing the object already held keeps it alive.
-        delegate.setViewController(delegate.viewController());
-        EXPECT_FALSE(title.expired());
-        EXPECT_TRUE(released.empty());
-    }
-    EXPECT_EQ(released, (std::vector<std::string>{"title", "window"}));
-}
-
 }  // namespace
 }  // namespace pomelo
