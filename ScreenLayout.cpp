@@ -36,6 +36,7 @@ std::shared_ptr<platform::Button> makeBackButton(std::string action,
     style.fontSize = 17;
     auto button = std::make_shared<platform::Button>(kBackButtonFrame, "Back", style);
     button->setImageName("back");
+    button->setRole(platform::ButtonRole::back);
     button->setAction(std::move(action), std::move(handler));
     return button;
 }

@@ -45,13 +45,19 @@ void Button::press() const {
 }
 
 void Button::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
+    // Pressed, the button sinks: a darker face and the title pushed down, as a key goes in.
+    constexpr Color kPressedTint = Color::rgb(0xb4b4b4);
+    constexpr float kPressedDepth = 1;
     if (!imageName_.empty()) {
         DrawCommand& image = list.emplace_back();
         image.kind = DrawCommand::Kind::image;
         image.rect = rect;
         image.name = imageName_;
+        if (highlighted_) image.tint = kPressedTint;
     }
-    appendText(list, rect, title_, titleStyle_);
+    Rect titleRect = rect;
+    if (highlighted_) titleRect.origin.y += kPressedDepth;
+    appendText(list, titleRect, title_, titleStyle_);
 }
 
 }  // namespace pomelo::platform

@@ -28,6 +28,9 @@ struct DrawCommand {
     // Text only: break lines at the rectangle's width. Text, wrapped or not, stands centred
     // vertically in its rectangle.
     bool wraps = false;
+    // Images only: each pixel's colour is multiplied by this (a pressed button is drawn
+    // darker); white leaves the image as it is.
+    Color tint = Color::rgb(0xffffff);
 
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };

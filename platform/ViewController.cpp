@@ -38,7 +38,7 @@ void ViewController::presentModalViewController(ViewController& screen) {
     if (window) {
         view_->removeFromSuperview();
         window->addSubview(shown);
-        window->notifyPresented(screen);
+        window->didPresent(screen);
     }
 }
 
@@ -59,7 +59,7 @@ void ViewController::closePresented() {
     if (window) {
         closing.view_->removeFromSuperview();
         window->addSubview(viewHandle());
-        window->notifyDismissed(closing);
+        window->didDismiss(closing);
     }
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "platform/ShownButtons.h"
+#include "platform/Time.h"
 #include "platform/View.h"
 
 namespace pomelo::platform {
 
 class Runtime;
-class Button;
 
 // Told of every modal presentation and dismissal in a window, after it has happened.
 class NavigationObserver {
@@ -18,11 +22,26 @@ class NavigationObserver {
     virtual ~NavigationObserver() = default;
 };
 
+enum class FocusMove { next, previous };
+
 // The one window of the application: the root of the view tree that a front end draws. Its
-// topmost subview is the shown screen, the only one that takes touches.
+// topmost subview is the shown screen, the only one that takes touches and keys.
+//
+// Pointers (a finger, the mouse), in window points, one press at a time:
+// - A button acts when a press that began on it is released on it, on the same screen. While
+//   held it is drawn pressed, but only while the pointer is over it; a press dragged off and
+//   released elsewhere does nothing.
+// - A press that begins within kNewScreenGuard of a screen appearing does nothing: it is the
+//   second click of a double-click (or a hurried tap) aimed at the screen the first one left.
+//
+// Keyboard focus: one shown button of the top screen may be focused; the draw list shows it
+// with a ring. Focus moves over the shown buttons in reading order, wrapping round, and is
+// lost when the screen changes or a pointer goes down.
 class Window final : public View {
   public:
     static constexpr Rect kScreenBounds = makeRect(0, 0, 320, 480);
+    static constexpr Nanoseconds kNewScreenGuard = milliseconds(250);
+    static constexpr Color kFocusRingColor = Color::rgb(0x1a73e8);
 
     explicit Window(Runtime& runtime, Rect frame = kScreenBounds);
     ~Window() override;
@@ -35,9 +54,25 @@ class Window final : public View {
     // The screen that lies on top, or null before any screen's view is in the window.
     ViewController* topViewController() const;
 
-    // A tap at `p` in window points: presses the button under it on the top screen, if any.
-    // Returns whether a button took it.
+    // Each returns whether the picture may have changed (a button drawn pressed or released, or
+    // pressed and acting).
+    bool pointerDown(Point p);
+    bool pointerMoved(Point p);
+    bool pointerUp(Point p);
+    // The press ends without acting (the pointer left the window, the front end lost it).
+    bool pointerCancelled();
+    // A whole tap at `p`, down and up at one point. Returns whether a button took it.
     bool tapAt(Point p);
+
+    // Moves the focus; with nothing focused, next focuses the first button and previous the
+    // last. Returns whether the focus changed.
+    bool moveFocus(FocusMove move);
+    // The focused button, while it is shown on the top screen.
+    Button* focusedButton() const;
+    // Presses the focused button; returns whether there was one.
+    bool pressFocused();
+    // Presses the top screen's way back (its shown button of ButtonRole::back), if it has one.
+    bool pressBackButton();
 
     // The shown button wired to `action` on the top screen, if there is one.
     Button* findButton(std::string_view action) const;
@@ -48,8 +83,6 @@ class Window final : public View {
     // Observers are not owned and are told in the order they were added.
     void addNavigationObserver(NavigationObserver* observer);
     void removeNavigationObserver(NavigationObserver* observer);
-    void notifyPresented(const ViewController& presented) const;
-    void notifyDismissed(const ViewController& dismissed) const;
 
     Runtime& runtime() const { return runtime_; }
 
@@ -57,9 +90,24 @@ class Window final : public View {
     Window* asWindow() override { return this; }
 
   private:
+    // Modal presentation is the only way screens come and go, and the only caller of these.
+    friend class ViewController;
+    void didPresent(const ViewController& presented);
+    void didDismiss(const ViewController& dismissed);
+    void screenDidChange();
+
+    const std::shared_ptr<View>* topScreen() const;
+    std::vector<ShownButton> buttonsOnTop() const;
+    std::shared_ptr<Button> buttonAt(Point p) const;
+    bool setHeldHighlight(bool highlighted);
+
     Runtime& runtime_;
     bool visible_ = false;
     std::vector<NavigationObserver*> observers_;
+    std::optional<Nanoseconds> screenShownAt_;
+    std::weak_ptr<Button> held_;
+    const View* heldOnScreen_ = nullptr;
+    std::weak_ptr<Button> focused_;
 };
 
 }  // namespace pomelo::platform

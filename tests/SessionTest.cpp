@@ -100,6 +100,29 @@ class StringSink final : public LineSink {
     std::vector<std::string> lines;
 };
 
+TEST(SessionScript, ASuspendedScriptKeepsItsSpacingInsteadOfCatchingUp) {
+    ParsedScript parsed = parseScript("wait 0.1\nstate\nwait 0.1\nstate\n");
+    ASSERT_FALSE(parsed.error);
+    CountingFrontEnd frontEnd;
+    StringSink log;
+    SessionSettings settings;
+    settings.seed = 1;
+    settings.script = std::move(parsed.commands);
+    settings.log = &log;
+    Session session(&loadMainInterface, frontEnd, std::move(settings));
+    session.step(milliseconds(150));
+    ASSERT_EQ(log.lines.size(), 1u);
+    session.suspend();
+    session.step(milliseconds(3000));
+    session.resume(milliseconds(5000));
+    session.step(milliseconds(5000));
+    EXPECT_EQ(log.lines.size(), 1u) << "the second state came in a burst on return";
+    EXPECT_EQ(session.scriptDeadline(), milliseconds(5050));
+    session.step(milliseconds(5050));
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1].rfind("{\"event\":\"state\",\"time\":5.05,", 0), 0u) << log.lines[1];
+}
+
 TEST(SessionScript, TimersDueWithAScriptCommandFireFirst) {
     ParsedScript parsed = parseScript("wait 0.02\nstate\n");
     ASSERT_FALSE(parsed.error);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Window.h"
-
 namespace pomelo::platform {
 
 namespace {
@@ -78,20 +76,59 @@ void Session::runScript() {
     scriptDue_ = player_->runDue(clock_->now());
 }
 
-bool Session::tap(Point p) {
+template <typename Input>
+bool Session::onKeyWindow(Input input) {
     Window* window = runtime_.keyWindow();
-    if (!window || !window->tapAt(p)) return false;
+    if (!window || !input(*window)) return false;
     changed_ = true;
     return true;
 }
 
+bool Session::pointerDown(Point p) {
+    return onKeyWindow([p](Window& w) { return w.pointerDown(p); });
+}
+
+bool Session::pointerMoved(Point p) {
+    return onKeyWindow([p](Window& w) { return w.pointerMoved(p); });
+}
+
+bool Session::pointerUp(Point p) {
+    return onKeyWindow([p](Window& w) { return w.pointerUp(p); });
+}
+
+bool Session::pointerCancelled() {
+    return onKeyWindow([](Window& w) { return w.pointerCancelled(); });
+}
+
+bool Session::tap(Point p) {
+    return onKeyWindow([p](Window& w) { return w.tapAt(p); });
+}
+
+bool Session::moveFocus(FocusMove move) {
+    return onKeyWindow([move](Window& w) { return w.moveFocus(move); });
+}
+
+bool Session::pressFocused() {
+    return onKeyWindow([](Window& w) { return w.pressFocused(); });
+}
+
+bool Session::pressBackButton() {
+    return onKeyWindow([](Window& w) { return w.pressBackButton(); });
+}
+
 void Session::suspend() {
-    runtime_.runLoop().suspend();
+    RunLoop& runLoop = runtime_.runLoop();
+    if (runLoop.isSuspended()) return;
+    runLoop.suspend();
+    suspendedAt_ = clock_->now();
 }
 
 void Session::resume(Nanoseconds now) {
     RunLoop& runLoop = runtime_.runLoop();
     if (!runLoop.isSuspended()) return;
+    // A script is input arriving over time, and none arrives in the background: its next
+    // command stays as far ahead as it was, instead of firing in a burst on return.
+    if (scriptDue_) *scriptDue_ += std::max<Nanoseconds>(0, now - suspendedAt_);
     clock_->setNow(now);
     runLoop.resume();
     changed_ = true;

@@ -16,6 +16,7 @@
 #include "platform/Geometry.h"
 #include "platform/LineSink.h"
 #include "platform/Runtime.h"
+#include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
 #include "platform/launch/Script.h"
 
@@ -46,9 +47,24 @@ class Session {
     // When step() next has something to do; nothing while suspended or idle.
     std::optional<Nanoseconds> nextDeadline() const;
 
-    // A tap at `p` in window points: presses the button under it on the top screen, if any.
+    // Pointers (a finger, the mouse) in window points, one press at a time: a button acts when
+    // a press that began on it is released on it, and a press that begins just after a screen
+    // appeared does nothing (see Window.h). Each returns whether the picture may have changed.
+    bool pointerDown(Point p);
+    bool pointerMoved(Point p);
+    bool pointerUp(Point p);
+    bool pointerCancelled();
+    // A whole tap at `p`: down and up at one point. Returns whether a button took it.
     bool tap(Point p);
 
+    // Keys and gamepads: moving the focus ring over the top screen's buttons, pressing the
+    // focused one, and the screen's way back. Each returns whether anything happened.
+    bool moveFocus(FocusMove move);
+    bool pressFocused();
+    bool pressBackButton();
+
+    // Nothing runs while suspended, the script included; its remaining commands keep their
+    // spacing from where it was suspended.
     void suspend();
     // Back from the background at `now`; what fell due meanwhile is dropped.
     void resume(Nanoseconds now);
@@ -59,6 +75,8 @@ class Session {
     bool presentIfChanged();
     // The next presentIfChanged() presents even an unchanged picture (a resize, an expose).
     void repaint() { mustPresent_ = true; }
+    // The picture last presented, for a front end that draws something of its own over it.
+    const DrawList& presented() const { return shown_; }
 
     // When the script's next command is due; nothing once it has finished or failed.
     std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
@@ -75,6 +93,9 @@ class Session {
 
   private:
     void runScript();
+    // Runs `input` on the key window, if there is one; marks the picture changed when it did.
+    template <typename Input>
+    bool onKeyWindow(Input input);
 
     FrontEnd& frontEnd_;
     ManualClock* clock_;
@@ -85,6 +106,7 @@ class Session {
     std::optional<Application> application_;
     std::optional<ScriptPlayer> player_;
     std::optional<Nanoseconds> scriptDue_;
+    Nanoseconds suspendedAt_ = 0;
     bool changed_ = true;
     bool mustPresent_ = true;
     DrawList shown_;

@@ -1,0 +1,39 @@
+#include "platform/ShownButtons.h"
+
+#include <algorithm>
+
+namespace pomelo::platform {
+
+namespace {
+
+void collect(const std::shared_ptr<View>& view, Point origin, std::vector<ShownButton>& out) {
+    if (view->isHidden()) return;
+    const Rect frame = view->frame();
+    const Rect inWindow{{origin.x + frame.origin.x, origin.y + frame.origin.y}, frame.size};
+    if (auto button = std::dynamic_pointer_cast<Button>(view)) out.push_back({button, inWindow});
+    for (const auto& child : view->subviews()) collect(child, inWindow.origin, out);
+}
+
+}  // namespace
+
+std::vector<ShownButton> shownButtons(const std::shared_ptr<View>& screen, Point origin) {
+    std::vector<ShownButton> buttons;
+    if (screen) collect(screen, origin, buttons);
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const ShownButton& a, const ShownButton& b) {
+                         if (a.frame.minY() != b.frame.minY())
+                             return a.frame.minY() < b.frame.minY();
+                         return a.frame.minX() < b.frame.minX();
+                     });
+    return buttons;
+}
+
+const ShownButton* findShown(const std::vector<ShownButton>& buttons, const Button* button) {
+    if (!button) return nullptr;
+    const auto it = std::find_if(buttons.begin(), buttons.end(), [button](const ShownButton& b) {
+        return b.button.get() == button;
+    });
+    return it == buttons.end() ? nullptr : &*it;
+}
+
+}  // namespace pomelo::platform
