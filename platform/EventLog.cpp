@@ -94,7 +94,8 @@ std::string EventLog::number(float value) {
 std::string EventLog::seconds(Nanoseconds ns) {
     const bool negative = ns < 0;
     const auto magnitude = static_cast<std::uint64_t>(negative ? -ns : ns);
-    std::string out = (negative ? "-" : "") + std::to_string(magnitude / kNanosecondsPerSecond);
+    std::string out = negative ? "-" : "";
+    out += std::to_string(magnitude / kNanosecondsPerSecond);
     std::string fraction = std::to_string(magnitude % kNanosecondsPerSecond);
     fraction.insert(0, 9 - fraction.size(), '0');
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();

@@ -55,6 +55,11 @@ TEST(CommandLine, NamesTheFlagAtFaultInOneLine) {
         EXPECT_NE(parsed.error->message.find(named), std::string::npos) << parsed.error->message;
         EXPECT_EQ(parsed.error->message.find('\n'), std::string::npos);
     }
+    // A seed out of range says which seeds there are.
+    const auto negative = parseCommandLine({"--seed", "-1"});
+    ASSERT_TRUE(negative.error);
+    EXPECT_NE(negative.error->message.find("from 0 to 18446744073709551615"), std::string::npos)
+        << negative.error->message;
     // Without the window's flags, --scale is no flag at all.
     EXPECT_TRUE(parseCommandLine({"--scale", "2"}).error);
 }

@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"
+#include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace pomelo::platform {
@@ -18,7 +19,8 @@ std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
     return {
         {"--scale", "N",
          "draw the 320x480 screen at N times (default: the largest\n"
-         "whole scale that fits the display, 2 where it fits)",
+         "whole scale that fits the display; a larger N is lowered\n"
+         "to it)",
          [&window](const std::string& value) -> std::optional<std::string> {
              const auto scale = wholeNumberWithin(value, 1, 16);
              if (!scale) return "'" + value + "' is not a whole number from 1 to 16";
@@ -31,6 +33,14 @@ std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
              return std::nullopt;
          }},
     };
+}
+
+// What --help says after the flags: the window's controls, and how to choose its renderer.
+std::string helpEpilogue() {
+    return std::string(sdl::controlsHelp()) +
+           "\nEnvironment:\n"
+           "  SDL_RENDER_DRIVER   the window's renderer: software, or opengl for the GPU\n"
+           "                      (by default the GPU, unless its driver draws on the CPU)\n";
 }
 
 void print(const std::string& text) {
@@ -50,7 +60,7 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
     }
     const Options& options = parsed.options;
     if (options.help) {
-        print(usageText(app, flags));
+        print(usageText(app, flags, helpEpilogue()));
         return kExitOk;
     }
     if (options.version) {

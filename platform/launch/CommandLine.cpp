@@ -1,6 +1,7 @@
 #include "platform/launch/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 
 namespace pomelo::platform {
 
@@ -84,7 +85,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
             const char* end = v->data() + v->size();
             const auto result = std::from_chars(v->data(), end, seed);
             if (v->empty() || result.ec != std::errc() || result.ptr != end) {
-                return fail("--seed: '" + *v + "' is not a whole number");
+                return fail("--seed: '" + *v + "' is not a whole number from 0 to " +
+                            std::to_string(std::numeric_limits<std::uint64_t>::max()));
             }
             o.seed = seed;
         } else if (flag == "--script") {
@@ -105,7 +107,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
     return parsed;
 }
 
-std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEndFlags) {
+std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEndFlags,
+                      std::string_view epilogue) {
     std::string text = "Usage: " + std::string(app.name) + " [OPTION]...\n" + app.summary + "\n\n";
     for (const FrontEndFlag& f : frontEndFlags) {
         text += helpLine(f.valueName.empty() ? f.name : f.name + " " + f.valueName, f.help);
@@ -120,6 +123,7 @@ std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEnd
                      "writes the log on standard output");
     text += helpLine("--help", "show this help and exit");
     text += helpLine("--version", "show the version and exit");
+    if (!epilogue.empty()) text.append("\n").append(epilogue);
     return text;
 }
 

@@ -48,8 +48,10 @@ struct ParsedCommandLine {
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
                                    std::span<const FrontEndFlag> frontEndFlags = {});
 
-// The text of --help, ending in a newline.
-std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEndFlags = {});
+// The text of --help, ending in a newline; `epilogue` (the front end's controls, say) follows
+// the flags after a blank line.
+std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEndFlags = {},
+                      std::string_view epilogue = {});
 std::string versionText(const AppInfo& app);
 
 // A whole number within [low, high], for flags; nothing when `text` is not one.

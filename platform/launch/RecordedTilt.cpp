@@ -16,6 +16,14 @@ constexpr double kLatestTime = 1'000'000;
 // An hour of samples at 40 a second is about 2 MB.
 constexpr std::size_t kLargestTiltFile = 64u << 20;
 
+// Built by appending: GCC 12 warns, wrongly, about a literal added to a temporary string.
+std::string quoted(std::string_view word) {
+    std::string out = "'";
+    out.append(word);
+    out += '\'';
+    return out;
+}
+
 }  // namespace
 
 std::string TiltFileError::describe() const {
@@ -35,12 +43,11 @@ ParsedTiltFile parseTiltFile(std::string_view text, const std::string& name) {
         if (words.size() != 2) return fail("expected 'SECONDS X', such as '1.5 0.25'");
         const NumberCheck seconds = readNumberWithin(words[0], 0, kLatestTime);
         if (!seconds.ok) {
-            return fail("'" + std::string(words[0]) +
-                        "' is not a time in seconds from 0 to 1000000");
+            return fail(quoted(words[0]) + " is not a time in seconds from 0 to 1000000");
         }
         const NumberCheck x = readNumberWithin(words[1], -kLargestTilt, kLargestTilt);
         if (!x.ok) {
-            return fail("'" + std::string(words[1]) + "' is not a tilt in g from -16 to 16");
+            return fail(quoted(words[1]) + " is not a tilt in g from -16 to 16");
         }
         const Nanoseconds time = nanosecondsFromSeconds(seconds.value);
         if (!parsed.samples.empty() && time < parsed.samples.back().time) {

@@ -5,6 +5,7 @@
 
 #include "platform/Window.h"
 #include "platform/launch/Launch.h"
+#include "platform/sdl/PauseOverlay.h"
 
 namespace pomelo::platform::sdl {
 
@@ -14,6 +15,7 @@ DesktopLoop::DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSetting
       pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())) {
     parts_.tilt.setScriptTilt(&session_.scriptTilt());
     session_.setScriptTiltListener([this] { parts_.tilt.scriptDidTilt(); });
+    parts_.gamepads.setButtonListener([this](PadButton button) { handlePadButton(button); });
 }
 
 int DesktopLoop::run() {
@@ -43,6 +45,8 @@ int DesktopLoop::run() {
 
 void DesktopLoop::handle(const SDL_Event& event) {
     if (parts_.gamepads.handleEvent(event)) return;
+    // Touches arrive as fingers too; their mouse copies would press twice.
+    const auto isMouse = [](Uint32 which) { return which != SDL_TOUCH_MOUSEID; };
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -55,13 +59,34 @@ void DesktopLoop::handle(const SDL_Event& event) {
             handleKey(event.key);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            // Touches arrive as fingers too; their mouse copies would tap twice.
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                tap(parts_.window.pointAtWindowPosition(event.button.x, event.button.y));
+            if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT) {
+                pointerDown(parts_.window.pointAtWindowPosition(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (isMouse(event.motion.which) && (event.motion.state & SDL_BUTTON_LMASK)) {
+                pointerMoved(parts_.window.pointAtWindowPosition(event.motion.x, event.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT) {
+                pointerUp(parts_.window.pointAtWindowPosition(event.button.x, event.button.y));
             }
             break;
         case SDL_FINGERDOWN:
-            tap(parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
+            if (finger_) break;
+            finger_ = event.tfinger.fingerId;
+            pointerDown(parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (finger_ == event.tfinger.fingerId) {
+                pointerMoved(parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (finger_ != event.tfinger.fingerId) break;
+            finger_.reset();
+            pointerUp(parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -78,14 +103,16 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            setInBackground(true);
+            pause();
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            setInBackground(false);
+            repaint();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             parts_.window.updateViewport();
@@ -105,45 +132,122 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
 
 void DesktopLoop::handleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
-    const bool down = key.type == SDL_KEYDOWN;
-    if (down && key.keysym.sym == SDLK_F11) {
-        parts_.window.toggleFullscreen();
+    if (key.type == SDL_KEYUP) {
+        if (const auto released = tiltKeyReleasedBy(key.keysym)) {
+            parts_.tilt.setKey(*released, false);
+        }
         return;
     }
-    if (down && key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
-        quit_ = true;
+    const bool steering = session_.runtime().sharedAccelerometer().delegate() != nullptr;
+    const auto action =
+        actionForKeyDown(key.keysym, steering ? KeyContext::steering : KeyContext::menu);
+    const bool windowKey = action && (action->command == KeyCommand::toggleFullscreen ||
+                                      action->command == KeyCommand::quit);
+    if (paused_ && !windowKey) {
+        // A tilt key that resumes is held all the same.
+        if (action && action->command == KeyCommand::tilt)
+            parts_.tilt.setKey(action->tiltKey, true);
+        resumePlay();
         return;
     }
-    // Scancodes: the keys where A and D lie on a QWERTY keyboard, whatever the layout.
-    switch (key.keysym.scancode) {
-        case SDL_SCANCODE_LEFT:
-            parts_.tilt.setKey(TiltKey::leftArrow, down);
+    if (action) handleKeyCommand(*action);
+}
+
+void DesktopLoop::handleKeyCommand(const KeyAction& action) {
+    switch (action.command) {
+        case KeyCommand::tilt:
+            parts_.tilt.setKey(action.tiltKey, true);
             break;
-        case SDL_SCANCODE_A:
-            parts_.tilt.setKey(TiltKey::a, down);
+        case KeyCommand::focusNext:
+            changed(session_.moveFocus(FocusMove::next));
             break;
-        case SDL_SCANCODE_RIGHT:
-            parts_.tilt.setKey(TiltKey::rightArrow, down);
+        case KeyCommand::focusPrevious:
+            changed(session_.moveFocus(FocusMove::previous));
             break;
-        case SDL_SCANCODE_D:
-            parts_.tilt.setKey(TiltKey::d, down);
+        case KeyCommand::pressFocused:
+            changed(session_.pressFocused());
             break;
-        default:
+        case KeyCommand::back:
+            if (!session_.pressBackButton()) {
+                pause();
+            } else {
+                changed(true);
+            }
+            break;
+        case KeyCommand::pause:
+            pause();
+            break;
+        case KeyCommand::toggleFullscreen:
+            parts_.window.toggleFullscreen();
+            break;
+        case KeyCommand::quit:
+            quit_ = true;
             break;
     }
 }
 
-void DesktopLoop::tap(Point point) {
-    if (session_.tap(point)) pacer_.invalidate();
+void DesktopLoop::handlePadButton(PadButton button) {
+    if (paused_) {
+        resumePlay();
+        return;
+    }
+    switch (button) {
+        case PadButton::up:
+        case PadButton::left:
+            handleKeyCommand({KeyCommand::focusPrevious});
+            break;
+        case PadButton::down:
+        case PadButton::right:
+            handleKeyCommand({KeyCommand::focusNext});
+            break;
+        case PadButton::a:
+            handleKeyCommand({KeyCommand::pressFocused});
+            break;
+        case PadButton::b:
+            handleKeyCommand({KeyCommand::back});
+            break;
+        case PadButton::start:
+            handleKeyCommand({KeyCommand::pause});
+            break;
+    }
 }
 
-void DesktopLoop::setInBackground(bool background) {
-    if (background) {
-        session_.suspend();
-    } else if (session_.isSuspended()) {
-        session_.resume(now());
-        repaint();
+void DesktopLoop::pointerDown(Point point) {
+    // The press that resumes is only that: the window never hears of it, so its release
+    // presses nothing either.
+    if (paused_) {
+        resumePlay();
+        return;
     }
+    changed(session_.pointerDown(point));
+}
+
+void DesktopLoop::pointerMoved(Point point) {
+    changed(session_.pointerMoved(point));
+}
+
+void DesktopLoop::pointerUp(Point point) {
+    changed(session_.pointerUp(point));
+}
+
+void DesktopLoop::changed(bool changed) {
+    if (changed) pacer_.invalidate();
+}
+
+void DesktopLoop::pause() {
+    if (paused_) return;
+    paused_ = true;
+    session_.pointerCancelled();
+    finger_.reset();
+    session_.suspend();
+    repaint();
+}
+
+void DesktopLoop::resumePlay() {
+    if (!paused_) return;
+    paused_ = false;
+    session_.resume(now());
+    repaint();
 }
 
 void DesktopLoop::repaint() {
@@ -165,16 +269,24 @@ void DesktopLoop::checkScriptAndLog() {
 }
 
 void DesktopLoop::updateGamepads() {
-    const bool listening = session_.runtime().sharedAccelerometer().delegate() != nullptr;
-    const bool usable = listening && !parts_.window.isMinimized() && parts_.window.hasInputFocus();
-    parts_.gamepads.setActive(usable);
+    parts_.gamepads.setActive(!parts_.window.isMinimized() && parts_.window.hasInputFocus());
 }
 
 void DesktopLoop::drawIfDue(Nanoseconds now) {
     if (!pacer_.isDue(now)) return;
     pacer_.didFrame(now);
     if (parts_.window.isMinimized()) return;
-    session_.presentIfChanged();
+    if (paused_) {
+        presentPaused();
+    } else {
+        session_.presentIfChanged();
+    }
+}
+
+void DesktopLoop::presentPaused() {
+    pausedPicture_ = session_.presented();
+    appendPauseOverlay(pausedPicture_);
+    present(pausedPicture_);
 }
 
 void DesktopLoop::present(const DrawList& list) {

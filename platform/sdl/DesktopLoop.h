@@ -13,12 +13,15 @@
 // rate. A frame presents the picture only when it differs from the one on screen (or the window
 // needs repainting): a still menu costs nothing.
 //
-// Minimising or hiding the window suspends the session, as a phone suspends an app sent to the
-// background; showing it again resumes without replaying the missed ticks.
+// Losing the focus (another window in front), minimising or hiding the window pauses: the
+// session is suspended, as a phone suspends an app sent to the background, and the window shows
+// the pause sign over the last picture. Coming back does not resume by itself: a click, a key
+// or a gamepad button does, and does nothing else; missed ticks are not replayed. P pauses by
+// hand, and so does Escape where the screen has no way back.
 //
-// Keys beyond tilting: F11 toggles fullscreen, Ctrl+Q quits. Closing the window, or SIGINT or
-// SIGTERM, quits with status 0; a script that fails while playing quits with status 2, a log
-// that cannot be written with status 1.
+// Keys are listed in KeyBindings.h. Clicks and touches press a button when released on it (see
+// Window.h). Closing the window, Ctrl+Q, or SIGINT or SIGTERM, quits with status 0; a script
+// that fails while playing quits with status 2, a log that cannot be written with status 1.
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +31,7 @@
 #include "platform/launch/FrontEnd.h"
 #include "platform/launch/Session.h"
 #include "platform/sdl/Gamepads.h"
+#include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/LoopTiming.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -62,8 +66,16 @@ class DesktopLoop final : public FrontEnd {
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& key);
-    void tap(Point point);
-    void setInBackground(bool background);
+    void handleKeyCommand(const KeyAction& action);
+    void handlePadButton(PadButton button);
+    void pointerDown(Point point);
+    void pointerMoved(Point point);
+    void pointerUp(Point point);
+    // Marks the picture for a frame when `changed`.
+    void changed(bool changed);
+    void pause();
+    void resumePlay();
+    void presentPaused();
     void repaint();
     void checkScriptAndLog();
     void updateGamepads();
@@ -76,6 +88,10 @@ class DesktopLoop final : public FrontEnd {
     FramePacer pacer_;
     bool quit_ = false;
     int status_ = 0;
+    bool paused_ = false;
+    DrawList pausedPicture_;
+    // The finger whose touch is the press in progress; other fingers are ignored meanwhile.
+    std::optional<SDL_FingerID> finger_;
 
     std::int64_t frames_ = 0;
     Nanoseconds nextStatsAt_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/sdl/Gamepads.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pomelo::platform::sdl {
 
@@ -10,6 +11,27 @@ constexpr double kStickRange = 32767;
 
 SDL_JoystickID instanceOf(SDL_GameController* pad) {
     return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+}
+
+std::optional<PadButton> padButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::right;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::a;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::b;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::start;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -61,6 +83,13 @@ bool Gamepads::handleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION:
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
                 tilt_.setStick(event.caxis.value / kStickRange);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const auto button = padButton(event.cbutton.button); button && buttonListener_) {
+                buttonListener_(*button);
+            }
+            return true;
+        case SDL_CONTROLLERBUTTONUP:
             return true;
         case SDL_CONTROLLERSENSORUPDATE:
             if (event.csensor.sensor == SDL_SENSOR_ACCEL) {

@@ -35,6 +35,7 @@ class SdlSession {
   public:
     SdlSession() {
         SDL_SetHint(SDL_HINT_APP_NAME, "Pomelo");
+        leaveOutUnreachableWayland();
         // Game controllers start only while a pad can be used (see Gamepads.h).
         videoOk_ = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (!videoOk_) {
@@ -58,6 +59,26 @@ class SdlSession {
     bool ttfOk() const { return ttfOk_; }
 
   private:
+    // Wayland's client library finds its display in XDG_RUNTIME_DIR and complains on stderr
+    // when that is not set, as on a console or over ssh without a session: there it cannot
+    // connect, so SDL is not asked to try it. A driver the player chose is left alone.
+    static void leaveOutUnreachableWayland() {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((chosen && *chosen) || (runtimeDir && *runtimeDir) || (wayland && *wayland == '/')) {
+            return;
+        }
+        std::string others;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string driver = SDL_GetVideoDriver(i);
+            if (driver == "wayland") continue;
+            if (!others.empty()) others += ',';
+            others += driver;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+    }
+
     // Without a display SDL falls back to drivers that draw into memory, where nobody would
     // see the game; they count only when the player chose one through SDL_VIDEODRIVER.
     static bool hasDisplay() {
@@ -132,6 +153,14 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     if (!window) {
         reportError(app, error);
         return kExitCannotPlay;
+    }
+    if (const WindowScale& opened = window->openedScale(); opened.lowered) {
+        const Size usable = window->usableDisplaySize();
+        reportError(app, "--scale " + std::to_string(windowOptions.scale.value_or(0)) +
+                             " does not fit the display (" +
+                             std::to_string(static_cast<int>(usable.width)) + "x" +
+                             std::to_string(static_cast<int>(usable.height)) +
+                             " usable); opening at scale " + std::to_string(opened.scale));
     }
     SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files);
     setWindowIcon(*window, renderer.images());

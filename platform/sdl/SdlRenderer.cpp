@@ -92,6 +92,11 @@ void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
         }
         const Prepared& p = prepared_[i];
         if (p.texture) {
+            if (p.command->kind == DrawCommand::Kind::image) {
+                // Set every time: a cached texture keeps the tint of whoever drew it last.
+                const Color t = p.command->tint;
+                SDL_SetTextureColorMod(p.texture, t.r, t.g, t.b);
+            }
             SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
             continue;
         }

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/sdl/RendererChoice.h"
+
 namespace pomelo::platform::sdl {
 
 namespace {
@@ -7,31 +9,33 @@ constexpr Uint32 kFullscreen = SDL_WINDOW_FULLSCREEN_DESKTOP;
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string& error) {
-    int scale = settings.scale.value_or(1);
-    if (!settings.scale) {
-        SDL_Rect usable{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            scale = defaultScale(settings.screen,
-                                 {static_cast<float>(usable.w), static_cast<float>(usable.h)});
-        }
+    // Where the display's size is unknown, the display is taken to be as large as asked.
+    Size usable = makeSize(1e6f, 1e6f);
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        usable = makeSize(static_cast<float>(bounds.w), static_cast<float>(bounds.h));
     }
+    const WindowScale scale = chooseWindowScale(settings.screen, usable, settings.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= kFullscreen;
-    const int width = static_cast<int>(settings.screen.width) * scale;
-    const int height = static_cast<int>(settings.screen.height) * scale;
+    const int width = static_cast<int>(settings.screen.width);
+    const int height = static_cast<int>(settings.screen.height);
     SDL_Window* window = SDL_CreateWindow("Pomelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, flags);
+                                          width * scale.scale, height * scale.scale, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_Renderer* renderer = createRenderer(window);
     if (!renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }
     std::unique_ptr<SdlWindow> opened(new SdlWindow(window, renderer, settings.screen));
+    opened->scale_ = scale;
+    opened->usable_ = usable;
     opened->updateViewport();
     return opened;
 }

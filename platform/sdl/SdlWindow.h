@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's one SDL window and its renderer. The window is titled "Pomelo", opens at a whole
-// scale of the 320 x 480 point screen, can be resized (the picture keeps its aspect ratio),
-// asks for the display's full pixel density, and toggles fullscreen.
+// scale of the 320 x 480 point screen that fits the display (see WindowScale.h), can be resized
+// down to the 1x picture and up (the picture keeps its aspect ratio), asks for the display's
+// full pixel density, and toggles fullscreen. The renderer is chosen as RendererChoice.h says.
 //
 // The renderer does not wait for vertical sync: the loop paces frames itself, so that a present
 // never holds up a tick that is due.
@@ -15,6 +16,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/sdl/Viewport.h"
+#include "platform/sdl/WindowScale.h"
 
 namespace pomelo::platform::sdl {
 
@@ -22,7 +24,7 @@ class SdlWindow {
   public:
     struct Settings {
         Size screen;               // in points
-        std::optional<int> scale;  // unset: defaultScale() for the display
+        std::optional<int> scale;  // unset: the largest that fits the display
         bool fullscreen = false;
     };
 
@@ -31,6 +33,10 @@ class SdlWindow {
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // The scale the window opened at, and the display's usable size it was fitted to.
+    const WindowScale& openedScale() const { return scale_; }
+    Size usableDisplaySize() const { return usable_; }
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -61,6 +67,8 @@ class SdlWindow {
     SDL_Renderer* renderer_;
     Size screen_;
     Viewport viewport_;
+    WindowScale scale_;
+    Size usable_;
 };
 
 }  // namespace pomelo::platform::sdl

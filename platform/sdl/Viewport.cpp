@@ -35,11 +35,4 @@ Point Viewport::pointAt(float x, float y) const {
     return {(x - originX_) / scale_, (y - originY_) / scale_};
 }
 
-int defaultScale(Size content, Size usable) {
-    constexpr float kPreferred = 2;
-    const bool doubledFits =
-        content.width * kPreferred <= usable.width && content.height * kPreferred <= usable.height;
-    return doubledFits ? 2 : 1;
-}
-
 }  // namespace pomelo::platform::sdl

@@ -42,8 +42,4 @@ class Viewport {
     PixelRect picture_;
 };
 
-// The window scale to start with when the player asked for none: 2 where the doubled screen
-// fits in `usable` (the display's area free of panels), else 1.
-int defaultScale(Size content, Size usable);
-
 }  // namespace pomelo::platform::sdl

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/sdl/Gamepads.h"
 
 namespace pomelo::platform::sdl {
@@ -58,6 +60,23 @@ TEST_F(GamepadsTest, AnAttachedPadIsOpenedAndItsLeftStickTilts) {
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_RIGHTX, -32768), 0);
     deliverEvents();
     EXPECT_DOUBLE_EQ(tilt_.x(0), 1);
+}
+
+TEST_F(GamepadsTest, TheDPadAndTheFaceButtonsReachTheListenerOnTheWayDownOnly) {
+    std::vector<PadButton> heard;
+    pads_.setButtonListener([&](PadButton b) { heard.push_back(b); });
+    pads_.setActive(true);
+    plugIn();
+    deliverEvents();
+    for (const auto button : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A,
+                              SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_B}) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick_, button, 1), 0);
+        deliverEvents();
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick_, button, 0), 0);
+        deliverEvents();
+    }
+    EXPECT_EQ(heard, (std::vector<PadButton>{PadButton::down, PadButton::a, PadButton::b}));
+    EXPECT_EQ(tilt_.deviceInUse(0), TiltDevice::none) << "buttons do not tilt";
 }
 
 TEST_F(GamepadsTest, StoppingClosesEveryPadAndShutsTheSubsystemDown) {

@@ -158,6 +158,20 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
     EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
 }
 
+TEST_F(SdlRendererTest, ATintedImageIsDrawnDarkerWithoutTintingTheSameImageElsewhere) {
+    DrawCommand pressed = image(makeRect(10, 20, 100, 50), "halves");
+    pressed.tint = Color::rgb(0x808080);
+    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), pressed,
+                        image(makeRect(10, 100, 100, 50), "halves")};
+    renderer_->draw(list, viewport_);
+    EXPECT_EQ(renderer_->images().textureCount(), 1u) << "one texture for both";
+    const Rgb darker = pixel(201, 41);
+    EXPECT_NEAR(darker.r, 128, 2);
+    EXPECT_EQ(darker.g, 0);
+    EXPECT_EQ(pixel(201, 201), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(301, 201), (Rgb{0, 0, 255}));
+}
+
 TEST_F(SdlRendererTest, LayersUnderAnOpaqueImageAreNotDrawnButSeeThroughOnesDoNotHide) {
     std::ofstream(assets_ / "veil.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"

@@ -54,18 +54,5 @@ TEST(Viewport, PointAtUndoesTheMappingAndFallsOutsideTheScreenOverABar) {
     EXPECT_LT(inBar.x, 0);
 }
 
-TEST(Viewport, DefaultScaleIsTwoWhereTheDoubledScreenFitsElseOne) {
-    struct Case {
-        Size usable;
-        int scale;
-    };
-    const Case cases[] = {{{1920, 1040}, 2}, {{640, 960}, 2}, {{1024, 740}, 1},
-                          {{639, 2000}, 1},  {{200, 200}, 1}, {{3840, 2100}, 2}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(defaultScale(kScreen, c.usable), c.scale)
-            << c.usable.width << "x" << c.usable.height;
-    }
-}
-
 }  // namespace
 }  // namespace pomelo::platform::sdl

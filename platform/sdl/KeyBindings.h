@@ -1,0 +1,56 @@
+#pragma once
+
+// What each key does in the window, in one table (KeyBindings.cpp):
+//
+//     Left, Right     tilt where the cloud is steered; elsewhere move the focus
+//     A, D            tilt (by position: where A and D lie on a QWERTY keyboard)
+//     Up, Down        move the focus
+//     Tab, Shift+Tab  move the focus
+//     Enter, Space    press the focused button
+//     Escape          the screen's way back; where there is none, pause
+//     P               pause
+//     F11             fullscreen
+//     Ctrl+Q          quit
+//
+// While paused, any key (but F11 and Ctrl+Q) resumes and does nothing else. Only a key going
+// down acts; a tilt key going up stops tilting on any screen, so that a key held while the
+// screen changed does not stay held.
+
+#include <SDL.h>
+
+#include <optional>
+#include <string_view>
+
+#include "platform/sdl/TiltInput.h"
+
+namespace pomelo::platform::sdl {
+
+enum class KeyCommand {
+    tilt,
+    focusNext,
+    focusPrevious,
+    pressFocused,
+    back,
+    pause,
+    toggleFullscreen,
+    quit,
+};
+
+struct KeyAction {
+    KeyCommand command = KeyCommand::tilt;
+    TiltKey tiltKey = TiltKey::leftArrow;  // for KeyCommand::tilt
+    friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+// Whether the shown screen steers the cloud (someone listens to the accelerometer).
+enum class KeyContext { menu, steering };
+
+// What a key going down does; nothing for a key without a binding.
+std::optional<KeyAction> actionForKeyDown(const SDL_Keysym& key, KeyContext context);
+// The tilt key a key going up releases, on any screen.
+std::optional<TiltKey> tiltKeyReleasedBy(const SDL_Keysym& key);
+
+// The table above as --help shows it.
+std::string_view controlsHelp();
+
+}  // namespace pomelo::platform::sdl
