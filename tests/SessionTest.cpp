@@ -101,7 +101,7 @@ class StringSink final : public LineSink {
 };
 
 TEST(SessionScript, ASuspendedScriptKeepsItsSpacingInsteadOfCatchingUp) {
-    ParsedScript parsed = parseScript("wait 0.1\nstate\nwait 0.1\nstate\n");
+    ParsedScript parsed = parseScript("wait 0.1\nstate\nwait 0.1\nstate\nwait 0.1\nstate\n");
     ASSERT_FALSE(parsed.error);
     CountingFrontEnd frontEnd;
     StringSink log;
@@ -118,9 +118,14 @@ TEST(SessionScript, ASuspendedScriptKeepsItsSpacingInsteadOfCatchingUp) {
     session.step(milliseconds(5000));
     EXPECT_EQ(log.lines.size(), 1u) << "the second state came in a burst on return";
     EXPECT_EQ(session.scriptDeadline(), milliseconds(5050));
+    session.step(milliseconds(5049));
+    EXPECT_EQ(log.lines.size(), 1u);
     session.step(milliseconds(5050));
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[1].rfind("{\"event\":\"state\",\"time\":5.05,", 0), 0u) << log.lines[1];
+    EXPECT_EQ(session.scriptDeadline(), milliseconds(5150)) << "the next wait is as long as ever";
+    session.step(milliseconds(5150));
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 TEST(SessionScript, TimersDueWithAScriptCommandFireFirst) {

@@ -59,6 +59,11 @@ class ScriptPlayer {
     // finished or failed.
     std::optional<Nanoseconds> runDue(Nanoseconds now);
 
+    // Moves everything still to come `by` later, as if the script had been stopped that long.
+    void postpone(Nanoseconds by) {
+        if (cursor_) *cursor_ += by;
+    }
+
     bool finished() const { return next_ >= commands_.size() || error_.has_value(); }
     const std::optional<ScriptError>& error() const { return error_; }
 

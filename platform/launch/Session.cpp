@@ -128,7 +128,11 @@ void Session::resume(Nanoseconds now) {
     if (!runLoop.isSuspended()) return;
     // A script is input arriving over time, and none arrives in the background: its next
     // command stays as far ahead as it was, instead of firing in a burst on return.
-    if (scriptDue_) *scriptDue_ += std::max<Nanoseconds>(0, now - suspendedAt_);
+    if (scriptDue_) {
+        const Nanoseconds away = std::max<Nanoseconds>(0, now - suspendedAt_);
+        player_->postpone(away);
+        *scriptDue_ += away;
+    }
     clock_->setNow(now);
     runLoop.resume();
     changed_ = true;

@@ -104,15 +104,19 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             pause();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            repaint();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            setInBackground(true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            repaint();
+            setInBackground(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             parts_.window.updateViewport();
@@ -234,19 +238,33 @@ void DesktopLoop::changed(bool changed) {
     if (changed) pacer_.invalidate();
 }
 
+void DesktopLoop::setInBackground(bool background) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    updateSuspension();
+}
+
 void DesktopLoop::pause() {
     if (paused_) return;
     paused_ = true;
-    session_.pointerCancelled();
-    finger_.reset();
-    session_.suspend();
-    repaint();
+    updateSuspension();
 }
 
 void DesktopLoop::resumePlay() {
     if (!paused_) return;
     paused_ = false;
-    session_.resume(now());
+    updateSuspension();
+}
+
+void DesktopLoop::updateSuspension() {
+    if (paused_ || inBackground_) {
+        if (session_.isSuspended()) return;
+        session_.pointerCancelled();
+        finger_.reset();
+        session_.suspend();
+    } else if (session_.isSuspended()) {
+        session_.resume(now());
+    }
     repaint();
 }
 

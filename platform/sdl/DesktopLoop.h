@@ -13,11 +13,12 @@
 // rate. A frame presents the picture only when it differs from the one on screen (or the window
 // needs repainting): a still menu costs nothing.
 //
-// Losing the focus (another window in front), minimising or hiding the window pauses: the
-// session is suspended, as a phone suspends an app sent to the background, and the window shows
-// the pause sign over the last picture. Coming back does not resume by itself: a click, a key
-// or a gamepad button does, and does nothing else; missed ticks are not replayed. P pauses by
-// hand, and so does Escape where the screen has no way back.
+// Hiding or minimising the window suspends the session, as a phone suspends an app sent to the
+// background; showing it again resumes. Losing the focus (another window in front, Alt-Tab)
+// pauses: the session is suspended and the window shows the pause sign over the last picture.
+// Regaining the focus does not resume by itself: a click, a key or a gamepad button does, and
+// does nothing else. P pauses by hand, and so does Escape where the screen has no way back.
+// Missed ticks are never replayed.
 //
 // Keys are listed in KeyBindings.h. Clicks and touches press a button when released on it (see
 // Window.h). Closing the window, Ctrl+Q, or SIGINT or SIGTERM, quits with status 0; a script
@@ -73,8 +74,12 @@ class DesktopLoop final : public FrontEnd {
     void pointerUp(Point point);
     // Marks the picture for a frame when `changed`.
     void changed(bool changed);
+    // Hidden or minimised windows are suspended and resume when shown again; a pause (the focus
+    // lost, P) lasts until the player resumes.
+    void setInBackground(bool background);
     void pause();
     void resumePlay();
+    void updateSuspension();
     void presentPaused();
     void repaint();
     void checkScriptAndLog();
@@ -89,6 +94,7 @@ class DesktopLoop final : public FrontEnd {
     bool quit_ = false;
     int status_ = 0;
     bool paused_ = false;
+    bool inBackground_ = false;
     DrawList pausedPicture_;
     // The finger whose touch is the press in progress; other fingers are ignored meanwhile.
     std::optional<SDL_FingerID> finger_;

@@ -6,8 +6,18 @@ namespace pomelo::platform::sdl {
 
 namespace {
 
+// The picture stays in view behind a dimming veil; the words stand on a dark band of their
+// own, so that no picture behind them makes them hard to read.
 constexpr Color kDim = Color::rgb(0x000000, 150);
+constexpr Color kBand = Color::rgb(0x14161f, 230);
 constexpr Color kText = Color::rgb(0xffffff);
+
+void appendFill(DrawList& list, Rect rect, Color color) {
+    DrawCommand& command = list.emplace_back();
+    command.kind = DrawCommand::Kind::fill;
+    command.rect = rect;
+    command.color = color;
+}
 
 void appendText(DrawList& list, Rect rect, const char* text, float size, FontWeight weight) {
     DrawCommand& command = list.emplace_back();
@@ -23,10 +33,8 @@ void appendText(DrawList& list, Rect rect, const char* text, float size, FontWei
 }  // namespace
 
 void appendPauseOverlay(DrawList& picture) {
-    DrawCommand& dim = picture.emplace_back();
-    dim.kind = DrawCommand::Kind::fill;
-    dim.rect = Window::kScreenBounds;
-    dim.color = kDim;
+    appendFill(picture, Window::kScreenBounds, kDim);
+    appendFill(picture, makeRect(0, 160, 320, 150), kBand);
     appendText(picture, makeRect(0, 196, 320, 50), "Paused", 40, FontWeight::bold);
     appendText(picture, makeRect(0, 248, 320, 24), "Click or press a key to play on", 15,
                FontWeight::regular);

@@ -26,13 +26,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, width, height);
     SDL_Renderer* renderer = createRenderer(window);
     if (!renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    // After the renderer: making one may make the X11 window anew, without the hints set before.
+    SDL_SetWindowMinimumSize(window, width, height);
     std::unique_ptr<SdlWindow> opened(new SdlWindow(window, renderer, settings.screen));
     opened->scale_ = scale;
     opened->usable_ = usable;

@@ -22,7 +22,7 @@ def check(condition, message):
 class VirtualDisplay:
     """An Xvfb server on a display number it picks itself (-displayfd), so tests can run side by side."""
 
-    def __init__(self, size="1024x768x24"):
+    def __init__(self, size="1920x1080x24"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
@@ -45,16 +45,40 @@ class VirtualDisplay:
         self.process.wait(timeout=10)
 
 
+class WindowManager:
+    """Openbox on a virtual display: focus, stacking and title bars as a desktop has them."""
+
+    def __init__(self, display):
+        self.display = display
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=display.env(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Openbox owns the screen once it has set its supporting-window property on the root.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=display.env(),
+                                  capture_output=True, text=True)
+            if "window id" in done.stdout:
+                return
+            check(self.process.poll() is None, "openbox exited")
+            time.sleep(0.05)
+        raise Failure("openbox did not start")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
 class Game:
     """The real pomelo program in a window on `display`, its --log read as it is written."""
 
-    def __init__(self, display, binary, *args):
+    def __init__(self, display, binary, *args, scale="1"):
         self.display = display
+        scale_args = ["--scale", scale] if scale else []
         self.process = subprocess.Popen(
-            [binary, "--scale", "1", "--seed", "1", "--log", *args], env=display.env(),
+            [binary, *scale_args, "--seed", "1", "--log", *args], env=display.env(),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.events = []
-        self._lock = threading.Lock()
+        self._lock = threading.RLock()  # predicates may look at the log too
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         self.window = self.xdotool("search", "--sync", "--name", "^Pomelo$").split()[0]
@@ -76,6 +100,49 @@ class Game:
 
     def click(self, x, y):
         self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def double_click(self, x, y):
+        """Two clicks 80 ms apart, as a quick double-click comes."""
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y),
+                     "click", "--repeat", "2", "--delay", "80", "1")
+
+    def mouse_down(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y), "mousedown", "1")
+
+    def mouse_move(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, str(x), str(y))
+
+    def mouse_up(self):
+        self.xdotool("mouseup", "1")
+
+    def key(self, *keys):
+        """Taps each key in turn, a moment apart."""
+        for k in keys:
+            self.xdotool("key", k)
+            time.sleep(0.05)
+
+    def events_of(self, predicate):
+        with self._lock:
+            return [e for e in self.events if predicate(e)]
+
+    def saw_event(self, predicate, within):
+        """Whether an event matching `predicate` arrives within `within` seconds."""
+        try:
+            self.wait_for_event(predicate, "an event", timeout=within)
+            return True
+        except Failure:
+            return False
+
+    def wait_for_picture(self, path, accept, what, timeout=5):
+        """Screenshots until one is accepted: the frame after an input may be on its way."""
+        deadline = time.monotonic() + timeout
+        while True:
+            picture = self.screenshot(path)
+            if accept(picture):
+                return picture
+            if time.monotonic() > deadline:
+                raise Failure(f"{what}: not seen within {timeout} s (last picture in {path})")
+            time.sleep(0.05)
 
     def wait_for_event(self, predicate, what, timeout=5):
         deadline = time.monotonic() + timeout
@@ -137,6 +204,14 @@ class Picture:
                 total += 1
                 hits += all(abs(a - b) <= tolerance for a, b in zip(self.at(x, y), colour))
         return hits / total
+
+    def mean_brightness(self, x0, y0, x1, y1):
+        total = count = 0
+        for y in range(y0, y1, 2):
+            for x in range(x0, x1, 2):
+                total += sum(self.at(x, y))
+                count += 3
+        return total / count
 
     def centre_of(self, colour, x0, y0, x1, y1, tolerance=12):
         """The mean x of the pixels of `colour` in a band, or None if there are none."""

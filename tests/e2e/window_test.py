@@ -5,7 +5,10 @@
 
 Clicks through the title screen, the difficulty menu and the start button, holds the Right
 key, and checks the screenshots by their pixels: the banner strip along the bottom, a new
-picture after each click, the cloud further right after the key. Then plays a script and a
+picture after each click, the cloud further right after the key. Checks that a button acts only
+when released on it: a double-click on Play stays on the difficulty menu, a press dragged off
+does nothing. Walks from the title to a game and back with the keyboard alone. Looks at the
+pressed button, the focus ring and the pause sign at 1x and 2x. Then plays a script and a
 recorded tilt in the window, and hides the window to check that the game stops meanwhile.
 """
 
@@ -20,8 +23,14 @@ from desktop import Failure, Game, VirtualDisplay, check
 # Where the screens put their buttons (the layouts of the title screen, SecondView and the game
 # screen), in points; the window is at scale 1, so points are pixels.
 PLAY = (160, 276)
+PLAY_BUTTON = (60, 250, 260, 302)
 EASY = (160, 198)
+MEDIUM = (160, 274)  # right under Play
 START = (160, 240)
+FOCUS_RING = (0x1A, 0x73, 0xE8)
+# A player looks at a new screen before clicking on it: quicker clicks are taken for the second
+# half of a double-click.
+LOOK = 0.35
 BANNER_INK = (0x2B, 0x2D, 0x42)
 CLOUD_BAND = (364, 396)  # the cloud's white upper half, on its row above the banner
 CLOUD_WHITE = (255, 255, 255)
@@ -62,6 +71,7 @@ def clicks_and_keys(display, binary, shots):
     check(menu.changed_fraction(title) > 0.05, "the picture did not change after clicking Play")
     check_banner(menu, "difficulty menu")
 
+    time.sleep(LOOK)
     game.click(*EASY)
     easy_event = game.wait_for_event(lambda e: e.get("controller") == "EasyView", "EasyView")
     second_click_after = time.monotonic() - clicked_at
@@ -73,6 +83,7 @@ def clicks_and_keys(display, binary, shots):
     check(abs(gap - second_click_after) < 0.5,
           f"log times are not real time: {gap:.3f} s between screens, {second_click_after:.3f} s measured")
 
+    time.sleep(LOOK)
     game.click(*START)
     game.wait_for_event(lambda e: e["event"] == "start", "a started game")
     started = game.screenshot_changed_from(board, f"{shots}/4-started.png")
@@ -91,6 +102,126 @@ def clicks_and_keys(display, binary, shots):
     status, errors = game.finish()
     check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
     print(f"clicks and keys: cloud x {before:.0f} -> {after:.0f}; screenshots in {shots}")
+
+
+def check_no_tick_lost_or_replayed(ticks, stop, what):
+    """`ticks`: (time, tick) of a script's states a quarter second apart in game time. The game
+    and the script stop together, so each quarter second holds 25 ticks, none lost and none
+    made up for in a burst, while one gap in real time spans the stop."""
+    steps = [b[1] - a[1] for a, b in zip(ticks, ticks[1:])]
+    gaps = [b[0] - a[0] for a, b in zip(ticks, ticks[1:])]
+    check(steps and all(24 <= step <= 26 for step in steps),
+          f"ticks per quarter second of play {what}: {steps}; states {ticks}")
+    check(max(gaps) >= stop, f"the game did not stop {what}: gaps {gaps}")
+
+
+def double_click_and_drag_off(display, binary, shots):
+    game = Game(display, binary)
+    game.wait_for_picture(f"{shots}/6-title.png",
+                          lambda p: p.fraction_of(BANNER_INK, 300, 432, 320, 480) > 0.95, "title")
+    # A double-click on Play: the first click opens the menu, the second lands on Medium there.
+    game.double_click(*PLAY)
+    game.wait_for_event(lambda e: e.get("controller") == "SecondView", "SecondView")
+    check(not game.saw_event(lambda e: e.get("controller") == "MediumView", 1.0),
+          f"the second click of a double-click started a game: {game.events}")
+    game.screenshot(f"{shots}/7-menu-after-double-click.png")
+
+    # Back to the title, then press Play, drag off it and let go elsewhere: nothing happens.
+    time.sleep(LOOK)
+    game.key("Escape")
+    game.wait_for_event(lambda e: e["event"] == "dismiss", "back to the title")
+    time.sleep(LOOK)
+    presents = lambda: len(game.events_of(lambda e: e["event"] == "present"))
+    game.mouse_down(*PLAY)
+    game.mouse_move(PLAY[0], PLAY[1] + 120)
+    game.mouse_move(PLAY[0], 100)
+    game.mouse_up()
+    time.sleep(0.8)
+    check(presents() == 1,
+          f"a press dragged off Play and released elsewhere opened a screen: {game.events}")
+    # Pressed, moved about on Play and released there, it opens the menu.
+    game.mouse_down(*PLAY)
+    game.mouse_move(PLAY[0] + 30, PLAY[1] + 5)
+    game.mouse_up()
+    game.wait_for_event(lambda e: presents() == 2, "the menu again")
+    game.xdotool("key", "ctrl+q")
+    status, errors = game.finish()
+    check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
+    print("double-click and drag off: stayed on the menu; a press dragged off did nothing")
+
+
+def keyboard_walk(display, binary, shots):
+    """From the title to a game and back to the title, with keys alone."""
+    game = Game(display, binary)
+    game.wait_for_picture(f"{shots}/8-title.png",
+                          lambda p: p.fraction_of(BANNER_INK, 300, 432, 320, 480) > 0.95, "title")
+    presented = lambda name: (lambda e: e["event"] == "present" and e["controller"] == name)
+    dismissed = lambda name: (lambda e: e["event"] == "dismiss" and e["controller"] == name)
+    game.key("Tab", "Return")  # Play, first in reading order
+    game.wait_for_event(presented("SecondView"), "the menu by keys")
+    game.key("Escape")  # the menu's way back
+    game.wait_for_event(dismissed("SecondView"), "back to the title by Escape")
+    game.key("Down", "Down", "Down", "Up", "Up", "space")  # down to Settings, back up to Play
+    game.wait_for_event(lambda e: len(game.events_of(presented("SecondView"))) == 2,
+                        "the menu again, by Up and Down")
+    game.key("Tab", "Tab", "Return")  # Back, then Easy
+    game.wait_for_event(presented("EasyView"), "a game screen by keys")
+    game.key("Right", "Return")  # on a game screen before the start, Right moves the focus too
+    game.wait_for_event(lambda e: e["event"] == "start", "a game started by keys")
+    game.key("Escape")  # no way back from a game: Escape pauses it
+    game.wait_for_picture(f"{shots}/9-paused-by-escape.png",
+                          lambda p: p.mean_brightness(0, 100, 320, 420) < 100, "the pause sign")
+    game.key("Escape")
+    game.wait_for_picture(f"{shots}/10-playing-again.png",
+                          lambda p: p.mean_brightness(0, 100, 320, 420) > 120, "the game again")
+    # Back to the title the long way: three burrs end the game on their own, which takes too
+    # long here; the menu's way back and the title are walked above.
+    game.xdotool("key", "ctrl+q")
+    status, errors = game.finish()
+    check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
+    print("keyboard walk: title, menu, title, menu, game, paused and resumed")
+
+
+def looks(display, binary, shots):
+    """The pressed button, the focus ring and the pause sign, at 1x and 2x."""
+    for scale in (1, 2):
+        game = Game(display, binary, scale=str(scale))
+        at = lambda x, y: (x * scale, y * scale)
+        title = game.wait_for_picture(
+            f"{shots}/looks-{scale}x-title.png",
+            lambda p: p.fraction_of(BANNER_INK, *at(300, 432), *at(320, 480)) > 0.95, "title")
+        x0, y0, x1, y1 = PLAY_BUTTON
+        face = (*at(x0 + 20, y0 + 20), *at(x1 - 20, y1 - 12))
+        before = title.mean_brightness(*face)
+        game.mouse_down(*at(*PLAY))
+        pressed = game.wait_for_picture(
+            f"{shots}/looks-{scale}x-pressed.png",
+            lambda p: p.mean_brightness(*face) < before * 0.85, "Play drawn pressed")
+        game.mouse_move(*at(PLAY[0], 100))
+        game.wait_for_picture(f"{shots}/looks-{scale}x-dragged-off.png",
+                              lambda p: abs(p.mean_brightness(*face) - before) < 2,
+                              "Play drawn as before once dragged off")
+        game.mouse_up()
+        game.key("Tab")
+        ring = game.wait_for_picture(
+            f"{shots}/looks-{scale}x-focus.png",
+            lambda p: p.fraction_of(FOCUS_RING, *at(x0 - 5, y0 - 5), *at(x1 + 5, y0 - 2),
+                                    tolerance=8) > 0.8, "the focus ring round Play")
+        check(ring.fraction_of(FOCUS_RING, *at(x0, y0 + 4), *at(x1, y1 - 4), tolerance=8) < 0.01,
+              "the focus ring covers the button")
+        game.key("p")
+        paused = game.wait_for_picture(f"{shots}/looks-{scale}x-paused.png",
+                                       lambda p: p.mean_brightness(*at(0, 300), *at(320, 420)) <
+                                       title.mean_brightness(*at(0, 300), *at(320, 420)) * 0.6,
+                                       "the pause sign")
+        # "Paused" in white across the middle of the dimmed picture.
+        check(paused.fraction_of((255, 255, 255), *at(60, 200), *at(260, 244), tolerance=4) > 0.05,
+              "no 'Paused' across the pause sign")
+        game.xdotool("key", "ctrl+q")
+        status, errors = game.finish()
+        check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
+        print(f"looks at {scale}x: pressed face {pressed.mean_brightness(*face):.0f} "
+              f"against {before:.0f}; ring and pause sign in {shots}")
 
 
 def script_and_tilt_file(display, binary, workdir):
@@ -129,13 +260,14 @@ def hidden_window_stops_the_game(display, binary, workdir):
     game.xdotool("windowunmap", "--sync", game.window)
     time.sleep(1.2)
     game.xdotool("windowmap", "--sync", game.window)
+    # Unmapping took the focus too, and a game that lost the focus waits for the player: a
+    # click on the sky plays on.
+    time.sleep(0.3)
+    game.click(160, 120)
     game.wait_for_event(lambda e: e["event"] == "state" and e["time"] > 3.6, "the last state", timeout=10)
     ticks = [(e["time"], e["tick"]) for e in game.events if e["event"] == "state"]
+    check_no_tick_lost_or_replayed(ticks, 1.0, "while the window was hidden")
     steps = [b[1] - a[1] for a, b in zip(ticks, ticks[1:])]
-    check(any(step == 0 for step in steps), f"the game went on while its window was hidden: {ticks}")
-    # Missed ticks are not replayed: no step after the pause makes up for it.
-    check(max(steps) < 50, f"ticks jumped after the window came back: {ticks}")
-    check(steps[-1] > 10, f"the game did not resume: {ticks}")
     game.process.send_signal(signal.SIGINT)
     status, errors = game.finish()
     check(status == 0, f"SIGINT: exit status {status}, stderr: {errors}")
@@ -148,6 +280,9 @@ def main():
     display = VirtualDisplay()
     try:
         clicks_and_keys(display, binary, shots)
+        double_click_and_drag_off(display, binary, shots)
+        keyboard_walk(display, binary, shots)
+        looks(display, binary, shots)
         script_and_tilt_file(display, binary, shots)
         hidden_window_stops_the_game(display, binary, shots)
     except Failure as failure:
