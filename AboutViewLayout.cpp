@@ -1,4 +1,8 @@
-// The About screen's layout: how to play, and every way to steer.
+// The About screen's layout: how to play, the controls, the version. The text keeps to the
+// middle of the paper, above and between the fruit drawn in its lower corners, so that no
+// line runs into them at any scale.
+
+#include <string>
 
 #include "AboutView.h"
 #include "ScreenLayout.h"
@@ -9,14 +13,10 @@ using platform::makeRect;
 
 namespace {
 constexpr const char* kHowToPlay =
-    "Slide the cloud along the bottom of the sky to catch the falling pomelos: each one is a "
-    "point. Dodge the spiky burrs: each burr you catch costs one of your three lives. When the "
-    "lives run out, the game is over.";
-constexpr const char* kControls =
-    "Tilt to steer: the further the tilt, the faster the cloud. On a computer, hold Left or "
-    "Right (or A and D), push a gamepad's left stick or tilt a gamepad that has a motion "
-    "sensor, or replay a recorded tilt with --tilt-file. Bots and replays play without a "
-    "window, from a script of taps and tilts: see --headless.";
+    "Slide the cloud along the bottom of the sky to catch the falling pomelos: a point each. "
+    "Dodge the spiky burrs: each one costs a life, and after three the game is over.";
+// For a front end that names no controls of its own.
+constexpr const char* kTiltToSteer = "Tilt to steer: the further the tilt, the faster the cloud.";
 }  // namespace
 
 std::shared_ptr<platform::View> AboutView::loadView() {
@@ -26,11 +26,17 @@ std::shared_ptr<platform::View> AboutView::loadView() {
     root->addSubview(layout::makeLabel(makeRect(0, 62, 320, 36), "How to play", theme::kHeading));
     auto body = theme::kBody;
     body.fontSize = 14;
-    root->addSubview(layout::makeLabel(makeRect(24, 100, 272, 120), kHowToPlay, body));
+    root->addSubview(layout::makeLabel(makeRect(24, 100, 272, 92), kHowToPlay, body));
     auto subheading = theme::kHeading;
     subheading.fontSize = 19;
-    root->addSubview(layout::makeLabel(makeRect(0, 222, 320, 28), "Controls", subheading));
-    root->addSubview(layout::makeLabel(makeRect(24, 252, 272, 170), kControls, body));
+    root->addSubview(layout::makeLabel(makeRect(0, 196, 320, 28), "Controls", subheading));
+    const std::string& controls = runtime_.controlsDescription();
+    root->addSubview(layout::makeLabel(makeRect(24, 226, 272, 104),
+                                       controls.empty() ? kTiltToSteer : controls, body));
+    auto version = theme::kCaption;
+    version.alignment = platform::TextAlignment::center;
+    root->addSubview(layout::makeLabel(makeRect(90, 392, 140, 20),
+                                       std::string("Version ") + POMELO_VERSION, version));
     return root;
 }
 

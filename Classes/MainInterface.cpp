@@ -5,7 +5,7 @@ namespace pomelo {
 PomeloMainInterface::PomeloMainInterface(platform::Runtime& runtime)
     : delegate_(std::make_unique<PomeloAppDelegate>()),
       secondView_(std::make_unique<SecondView>()),
-      aboutView_(std::make_unique<AboutView>()),
+      aboutView_(std::make_unique<AboutView>(runtime)),
       settingView_(std::make_unique<SettingView>()),
       easyView_(std::make_unique<EasyView>(runtime)),
       mediumView_(std::make_unique<MediumView>(runtime)),

@@ -5,6 +5,7 @@
 // one and pass it to what needs it; nothing here is a global.
 
 #include <memory>
+#include <string>
 
 #include "platform/Accelerometer.h"
 #include "platform/Clock.h"
@@ -31,6 +32,12 @@ class Runtime {
     Window* keyWindow() const { return keyWindow_; }
     void setKeyWindow(Window* window) { keyWindow_ = window; }
 
+    // How the player steers and presses buttons on this front end, in a few sentences for the
+    // player ("Hold Left or Right to tilt..."), for the application's own help; set by the
+    // front end, empty when it says nothing.
+    const std::string& controlsDescription() const { return controls_; }
+    void setControlsDescription(std::string text) { controls_ = std::move(text); }
+
     // Where events are logged as JSON lines; null when nothing is logged.
     EventLog* eventLog() const { return eventLog_; }
     void setEventLog(EventLog* log) { eventLog_ = log; }
@@ -42,6 +49,7 @@ class Runtime {
     Accelerometer accelerometer_;
     Window* keyWindow_ = nullptr;
     EventLog* eventLog_ = nullptr;
+    std::string controls_;
 };
 
 }  // namespace pomelo::platform

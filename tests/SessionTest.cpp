@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,27 @@ TEST_F(SessionTest, PresentsOnlyAChangedPictureOrWhenAskedToRepaint) {
     EXPECT_TRUE(session.presentIfChanged());
     EXPECT_EQ(frontEnd.presented, 3);
     EXPECT_FALSE(session.tap({-5, -5})) << "a tap on nothing presses nothing";
+}
+
+TEST(SessionControls, TheAboutScreenShowsTheFrontEndsControlsAndTheVersion) {
+    CountingFrontEnd frontEnd;
+    SessionSettings settings;
+    settings.controls = "Squeeze the lemon to tilt.";
+    Session session(&loadMainInterface, frontEnd, std::move(settings));
+    Window& window = *session.runtime().keyWindow();
+    window.findButton("aboutClick")->press();
+    session.presentIfChanged();
+    std::vector<std::string> texts;
+    for (const DrawCommand& c : frontEnd.last) {
+        if (c.kind == DrawCommand::Kind::text) texts.push_back(c.name);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Squeeze the lemon to tilt."), texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.rfind("Version ", 0) == 0; }),
+              texts.end());
+    for (const std::string& t : texts) {
+        EXPECT_EQ(t.find("--"), std::string::npos) << "flags belong in --help: " << t;
+    }
 }
 
 class StringSink final : public LineSink {

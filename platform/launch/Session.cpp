@@ -33,6 +33,7 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
       longestStep_(settings.longestStep) {
     TiltSource* tilt = frontEnd_.tiltSource();
     runtime_.sharedAccelerometer().setTiltSource(tilt ? tilt : &scriptTilt_);
+    runtime_.setControlsDescription(std::move(settings.controls));
     if (settings.log) log_.emplace(*settings.log, runtime_.clock());
     application_.emplace(runtime_, loader, log_ ? &*log_ : nullptr);
     if (settings.script) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Accelerometer.h"
@@ -26,6 +27,8 @@ struct SessionSettings {
     std::optional<std::uint64_t> seed;  // seeded random numbers; the system's when unset
     std::optional<std::vector<ScriptCommand>> script;
     LineSink* log = nullptr;  // where the event log goes; null writes none
+    // The front end's controls, as Runtime::controlsDescription gives them to the application.
+    std::string controls;
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
     // time, where there are no gaps.
     Nanoseconds longestStep = milliseconds(250);

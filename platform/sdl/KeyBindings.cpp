@@ -111,4 +111,10 @@ std::string_view controlsHelp() {
            "                      A presses, B is back, Start pauses\n";
 }
 
+std::string_view controlsForPlayers() {
+    return "Hold Left or Right (or A and D) to tilt, or use a gamepad's left stick or its motion "
+           "sensor. Tab or the arrow keys pick a button, Enter presses it, Esc goes back, "
+           "P pauses.";
+}
+
 }  // namespace pomelo::platform::sdl

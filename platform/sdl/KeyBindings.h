@@ -52,5 +52,7 @@ std::optional<TiltKey> tiltKeyReleasedBy(const SDL_Keysym& key);
 
 // The table above as --help shows it.
 std::string_view controlsHelp();
+// The same for players, in sentences, for the game's own help screen.
+std::string_view controlsForPlayers();
 
 }  // namespace pomelo::platform::sdl

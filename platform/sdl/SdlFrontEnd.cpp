@@ -20,6 +20,7 @@
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/Gamepads.h"
+#include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TiltInput.h"
@@ -176,6 +177,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings.seed = options.seed;
     settings.script = std::move(script);
     settings.log = log ? &*log : nullptr;
+    settings.controls = controlsForPlayers();
     DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
                       stats && *stats && std::strcmp(stats, "0") != 0},
                      app.loader, std::move(settings));

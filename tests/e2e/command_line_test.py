@@ -24,7 +24,9 @@ def main():
     bad_script = os.path.join(workdir, "bad.pomelo")
     with open(bad_script, "w") as f:
         f.write("press secondClick\njump\n")
-    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    # No display and no desktop session either, as on a console or over ssh.
+    no_display = {k: v for k, v in os.environ.items()
+                  if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
     # Where a machine could open the console's graphics directly, keep SDL to desktop displays.
     if os.path.exists("/dev/dri"):
         no_display["SDL_VIDEODRIVER"] = "x11,wayland"
@@ -49,14 +51,24 @@ def main():
             failures.append(f"pomelo {' '.join(args)}: {'; '.join(problems)}\n  stdout: {out!r}\n  stderr: {err!r}")
 
     expect(["--help"], 0, "stdout", "--tilt-file FILE")
+    expect(["--help"], 0, "stdout", "Enter, Space        press the focused button")
     expect(["--version"], 0, "stdout", "pomelo ")
     expect(["--bogus"], 2, "stderr", "'--bogus'")
     expect(["--scale", "0"], 2, "stderr", "--scale")
     expect(["--seed", "pear"], 2, "stderr", "--seed")
+    expect(["--seed", "-1"], 2, "stderr", "from 0 to 18446744073709551615")
     expect(["--tilt-file", bad_tilt], 2, "stderr", f"{bad_tilt}:3: 'sideways'")
     expect(["--tilt-file", os.path.join(workdir, "missing.tilt")], 2, "stderr", "missing.tilt: cannot read")
     expect(["--script", bad_script], 2, "stderr", "line 2: unknown command 'jump'")
     expect([], 1, "stderr", "pomelo --headless --script FILE", env=no_display)
+    # Only our own words: nothing from the libraries underneath about where a display might be.
+    # (Where the console's graphics could open, the drivers are chosen above, and the choice is
+    # the player's to make.)
+    if "SDL_VIDEODRIVER" not in no_display:
+        quiet = run(binary, env=no_display)
+        lines = quiet.stderr.splitlines()
+        if not (len(lines) == 2 and lines[0].startswith("pomelo: no display") and "XDG" not in quiet.stderr):
+            failures.append(f"pomelo without a display says more than it should: {quiet.stderr!r}")
 
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)
