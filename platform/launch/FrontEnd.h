@@ -9,13 +9,18 @@
 //   itself; the front end passes it to Session::step.
 // - The tilt source: the TiltSource the shared accelerometer samples when an update is due
 //   (keys, a gamepad, a phone's sensor, a recording). Null means the script's tilt steers alone.
-// - Taps in screen points: Session::tap() with a point in the 320 x 480 window, however large
-//   the picture is drawn.
+// - Pointers in screen points: Session::pointerDown(), pointerMoved() and pointerUp() with a
+//   point in the 320 x 480 window, however large the picture is drawn (or tap() where only
+//   whole taps are known). Whether a press presses a button is the platform's rule, the same
+//   on every front end (see Window.h).
+// - Keys or buttons for moving the focus, if it has any: Session::moveFocus(), pressFocused()
+//   and pressBackButton(). The focus ring and pressed buttons come in the draw list.
 // - Presenting a draw list: present() shows one picture of the view tree, back to front. It is
 //   called by Session::presentIfChanged only when the picture differs from the last one.
 // - Suspend and resume: Session::suspend() when the application goes to the background (a
 //   minimised window, a hidden tab), Session::resume() when it comes back; nothing missed in
-//   between is replayed.
+//   between is replayed, and a script waits meanwhile. A front end that pauses (the desktop,
+//   when its window loses the focus) draws its own sign over Session::presented().
 //
 // And it calls Session::step(now) whenever something may be due (at Session::nextDeadline(), or
 // once per display frame), then presentIfChanged() when it wants a frame. step() walks the game's

@@ -4,7 +4,7 @@
 //
 //     input:  SDL events (window, keys, mouse, touch, gamepads)
 //     state:  the session (timers, script), the tilt in use, whether a frame is wanted
-//     output: frames presented, taps sent to the session
+//     output: frames presented; presses, focus moves and pauses sent to the session
 //
 // Each turn waits, without spinning, for the earlier of the session's next deadline and the
 // next frame (only when something may have changed the picture), then steps the session to the

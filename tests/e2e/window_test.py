@@ -217,6 +217,13 @@ def looks(display, binary, shots):
         # "Paused" in white across the middle of the dimmed picture.
         check(paused.fraction_of((255, 255, 255), *at(60, 200), *at(260, 244), tolerance=4) > 0.05,
               "no 'Paused' across the pause sign")
+        # A click on Play plays on, and only that: the title stays.
+        game.click(*at(*PLAY))
+        game.wait_for_picture(f"{shots}/looks-{scale}x-resumed.png",
+                              lambda p: abs(p.mean_brightness(*face) - before) < 2,
+                              "the title again after the click")
+        check(not game.saw_event(lambda e: e["event"] == "present", 0.6),
+              f"the click that resumed also pressed Play: {game.events}")
         game.xdotool("key", "ctrl+q")
         status, errors = game.finish()
         check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
