@@ -172,10 +172,11 @@ void DesktopLoop::handleKeyCommand(const KeyAction& action) {
             changed(session_.pressFocused());
             break;
         case KeyCommand::back:
-            if (!session_.pressBackButton()) {
-                pause();
-            } else {
+            // Where there is no way back, as in a game, Escape pauses.
+            if (session_.pressBackButton()) {
                 changed(true);
+            } else {
+                pause();
             }
             break;
         case KeyCommand::pause:
@@ -195,25 +196,7 @@ void DesktopLoop::handlePadButton(PadButton button) {
         resumePlay();
         return;
     }
-    switch (button) {
-        case PadButton::up:
-        case PadButton::left:
-            handleKeyCommand({KeyCommand::focusPrevious});
-            break;
-        case PadButton::down:
-        case PadButton::right:
-            handleKeyCommand({KeyCommand::focusNext});
-            break;
-        case PadButton::a:
-            handleKeyCommand({KeyCommand::pressFocused});
-            break;
-        case PadButton::b:
-            handleKeyCommand({KeyCommand::back});
-            break;
-        case PadButton::start:
-            handleKeyCommand({KeyCommand::pause});
-            break;
-    }
+    handleKeyCommand(actionForPadButton(button));
 }
 
 void DesktopLoop::pointerDown(Point point) {

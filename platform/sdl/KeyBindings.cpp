@@ -98,6 +98,23 @@ std::optional<TiltKey> tiltKeyReleasedBy(const SDL_Keysym& key) {
     return std::nullopt;
 }
 
+KeyAction actionForPadButton(PadButton button) {
+    struct PadBinding {
+        PadButton button;
+        KeyCommand command;
+    };
+    constexpr PadBinding kPad[] = {
+        {PadButton::up, KeyCommand::focusPrevious}, {PadButton::left, KeyCommand::focusPrevious},
+        {PadButton::down, KeyCommand::focusNext},   {PadButton::right, KeyCommand::focusNext},
+        {PadButton::a, KeyCommand::pressFocused},   {PadButton::b, KeyCommand::back},
+        {PadButton::start, KeyCommand::pause},
+    };
+    for (const PadBinding& b : kPad) {
+        if (b.button == button) return command(b.command);
+    }
+    return command(KeyCommand::pause);
+}
+
 std::string_view controlsHelp() {
     return "Controls:\n"
            "  Left, Right, A, D   tilt (Left and Right move the focus where nothing is steered)\n"

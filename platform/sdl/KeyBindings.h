@@ -21,6 +21,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/sdl/Gamepads.h"
 #include "platform/sdl/TiltInput.h"
 
 namespace pomelo::platform::sdl {
@@ -49,6 +50,9 @@ enum class KeyContext { menu, steering };
 std::optional<KeyAction> actionForKeyDown(const SDL_Keysym& key, KeyContext context);
 // The tilt key a key going up releases, on any screen.
 std::optional<TiltKey> tiltKeyReleasedBy(const SDL_Keysym& key);
+// A gamepad button does what its key does: the D-pad moves the focus (up and left back, down
+// and right on), A presses like Enter, B is Escape, Start is P.
+KeyAction actionForPadButton(PadButton button);
 
 // The table above as --help shows it.
 std::string_view controlsHelp();
