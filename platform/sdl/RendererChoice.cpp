@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace pomelo::platform::sdl {
@@ -24,6 +25,25 @@ std::string glRendererOf(SDL_Renderer* renderer) {
     return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+// On X11 and Wayland, OpenGL draws on a GPU only through a render node (or NVIDIA's own
+// device): without one, Mesa can only rasterise in software, and there is no need to load it
+// to find that out (loaded once, most of its memory stays).
+bool hasNoGpuDevice() {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland") return false;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/nvidiactl", error)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
+}
+
+// Default priority: an SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+void presentSoftwareWithoutOpenGl() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 bool isSoftwareRasteriser(std::string_view glRenderer) {
@@ -36,13 +56,28 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+WindowAndRenderer createWindowAndRenderer(const std::function<SDL_Window*()>& makeWindow) {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (!renderer || (chosen && *chosen)) return renderer;
-    if (!isSoftwareRasteriser(glRendererOf(renderer))) return renderer;
-    SDL_DestroyRenderer(renderer);
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    const bool choseOne = chosen && *chosen;
+    if (choseOne && SDL_strcasecmp(chosen, "software") == 0) presentSoftwareWithoutOpenGl();
+
+    const auto software = [&] {
+        presentSoftwareWithoutOpenGl();
+        WindowAndRenderer made{makeWindow(), nullptr};
+        if (made.window) made.renderer = SDL_CreateRenderer(made.window, -1, SDL_RENDERER_SOFTWARE);
+        return made;
+    };
+    if (!choseOne && hasNoGpuDevice()) return software();
+
+    WindowAndRenderer made{makeWindow(), nullptr};
+    if (!made.window) return made;
+    made.renderer = SDL_CreateRenderer(made.window, -1, 0);
+    if (choseOne || !made.renderer || !isSoftwareRasteriser(glRendererOf(made.renderer))) {
+        return made;
+    }
+    SDL_DestroyRenderer(made.renderer);
+    SDL_DestroyWindow(made.window);
+    return software();
 }
 
 }  // namespace pomelo::platform::sdl

@@ -16,17 +16,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string
         usable = makeSize(static_cast<float>(bounds.w), static_cast<float>(bounds.h));
     }
     const WindowScale scale = chooseWindowScale(settings.screen, usable, settings.scale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown once it has its renderer: choosing one may take a second window.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (settings.fullscreen) flags |= kFullscreen;
     const int width = static_cast<int>(settings.screen.width);
     const int height = static_cast<int>(settings.screen.height);
-    SDL_Window* window = SDL_CreateWindow("Pomelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width * scale.scale, height * scale.scale, flags);
+    const WindowAndRenderer made = createWindowAndRenderer([&] {
+        return SDL_CreateWindow("Pomelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                width * scale.scale, height * scale.scale, flags);
+    });
+    SDL_Window* window = made.window;
+    SDL_Renderer* renderer = made.renderer;
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* renderer = createRenderer(window);
     if (!renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -34,6 +38,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string
     }
     // After the renderer: making one may make the X11 window anew, without the hints set before.
     SDL_SetWindowMinimumSize(window, width, height);
+    SDL_ShowWindow(window);
     std::unique_ptr<SdlWindow> opened(new SdlWindow(window, renderer, settings.screen));
     opened->scale_ = scale;
     opened->usable_ = usable;

@@ -7,6 +7,7 @@ of the display.
 - Another window taking the focus pauses the game: no tick while it is away, the pause sign
   over the last picture, no resuming when the focus comes back, and a click resumes it
   without pressing anything; no tick is lost and none comes in a burst afterwards.
+- Left to choose, the window does not draw with OpenGL where no GPU could run it.
 - The window fits the display: an asked-for scale too large is lowered with one line on
   stderr, the default is the largest that fits (more than 2x on a 4K display), and the window
   cannot be made smaller than the 1x picture.
@@ -106,6 +107,31 @@ def fits_the_display(binary):
             display.close()
 
 
+def default_renderer(display, binary, shots):
+    """Left to choose, the window draws without OpenGL where there is no GPU to run it: Mesa's
+    CPU rasteriser would cost ten times the CPU for the same picture."""
+    dri = "/dev/dri"
+    render_nodes = [n for n in os.listdir(dri) if n.startswith("renderD")] if os.path.isdir(dri) else []
+    if render_nodes or os.path.exists("/dev/nvidiactl"):
+        print("default renderer: this machine has a GPU device; not checked")
+        return
+    env = display.env()
+    env.pop("SDL_RENDER_DRIVER")
+    game = Game(display, binary, env=env)
+    game.wait_for_picture(f"{shots}/default-renderer-title.png",
+                          lambda p: p.mean_brightness(0, 0, 320, 420) > 150, "the title screen")
+    threads = []
+    for task in os.listdir(f"/proc/{game.process.pid}/task"):
+        with open(f"/proc/{game.process.pid}/task/{task}/comm") as f:
+            threads.append(f.read().strip())
+    check(not any(t.startswith("llvmpipe") for t in threads),
+          f"OpenGL's CPU rasteriser is running: threads {sorted(set(threads))}")
+    game.xdotool("key", "ctrl+q")
+    status, errors = game.finish()
+    check(status == 0, f"exit status {status}, stderr: {errors}")
+    print(f"default renderer: SDL's software renderer, {len(threads)} threads, none of them Mesa's")
+
+
 def main():
     binary, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
@@ -114,6 +140,7 @@ def main():
         manager = WindowManager(display)
         try:
             focus_loss_pauses(display, binary, shots)
+            default_renderer(display, binary, shots)
         finally:
             manager.close()
             display.close()
