@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
     xvfb xauth xdotool x11-apps imagemagick
     appstream desktop-file-utils dpkg-dev file python3
+    clang-14 libclang-rt-14-dev valgrind
 )
 
 missing=()

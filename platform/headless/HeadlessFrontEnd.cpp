@@ -4,7 +4,10 @@
 
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/LineStream.h"
+#include "platform/launch/ReplayTilt.h"
 #include "platform/launch/Session.h"
+#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform::headless {
 
@@ -13,54 +16,168 @@ namespace {
 class Headless final : public FrontEnd {
   public:
     Nanoseconds now() const override { return now_; }
-    TiltSource* tiltSource() override { return nullptr; }
+    TiltSource* tiltSource() override { return tilt_; }
     void present(const DrawList&) override {}
 
     void setNow(Nanoseconds now) { now_ = now; }
+    void setTiltSource(TiltSource* tilt) { tilt_ = tilt; }
 
   private:
     Nanoseconds now_ = 0;
+    TiltSource* tilt_ = nullptr;
 };
 
-}  // namespace
-
-int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
-         MainInterfaceLoader loader, std::string& error) {
-    Headless frontEnd;
+SessionSettings sessionSettings(std::optional<std::uint64_t> seed, LineSink& log,
+                                std::unique_ptr<Player> player) {
     SessionSettings settings;
     settings.seed = seed;
-    settings.script = std::move(script);
     settings.log = &log;
     // Simulated time has no stalls to drop.
     settings.longestStep = 0;
-    Session session(loader, frontEnd, std::move(settings));
-    while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
-        frontEnd.setNow(*next);
-        session.step(*next);
+    settings.player = std::move(player);
+    return settings;
+}
+
+}  // namespace
+
+struct HeadlessGame::Parts {
+    Parts(MainInterfaceLoader loader, LineSink& log, GameSettings& settings)
+        : session(loader, withTilt(settings.recording),
+                  sessionSettings(settings.seed, log, std::move(settings.player))),
+          stop(std::move(settings.stop)) {
+        if (replay) {
+            replay->setScriptTilt(&session.scriptTilt());
+            session.setScriptTiltListener([this] { replay->scriptDidTilt(session.now()); });
+        }
     }
-    if (const auto& failure = session.scriptError()) {
-        error = "script " + failure->describe();
-        return kExitBadInput;
+
+    Headless& withTilt(const RecordedTilt* recording) {
+        if (recording) {
+            replay.emplace(*recording);
+            frontEnd.setTiltSource(&*replay);
+        }
+        return frontEnd;
+    }
+
+    std::optional<ReplayTilt> replay;
+    Headless frontEnd;
+    Session session;
+    std::function<bool()> stop;
+};
+
+HeadlessGame::HeadlessGame(MainInterfaceLoader loader, LineSink& log, GameSettings settings)
+    : parts_(std::make_unique<Parts>(loader, log, settings)) {}
+
+HeadlessGame::~HeadlessGame() = default;
+
+bool HeadlessGame::run(ScriptCommand command) {
+    Session& session = parts_->session;
+    if (session.scriptError()) return false;
+    session.appendScript(std::move(command));
+    while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
+        parts_->frontEnd.setNow(*next);
+        session.step(*next);
+        if (parts_->stop && parts_->stop()) return false;
+    }
+    return !session.scriptError();
+}
+
+const std::optional<ScriptError>& HeadlessGame::error() const {
+    return parts_->session.scriptError();
+}
+
+Runtime& HeadlessGame::runtime() {
+    return parts_->session.runtime();
+}
+
+int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
+         MainInterfaceLoader loader, std::string& error) {
+    GameSettings settings;
+    settings.seed = seed;
+    HeadlessGame game(loader, log, std::move(settings));
+    for (ScriptCommand& command : script) {
+        if (!game.run(std::move(command))) {
+            error = "script " + game.error()->describe();
+            return kExitBadInput;
+        }
     }
     return kExitOk;
 }
 
 int run(const Options& options, const AppInfo& app) {
     std::string error;
-    std::optional<std::vector<ScriptCommand>> script =
-        loadScript(options.script.value_or("-"), error);
-    if (!script) {
-        reportError(app, error);
-        return kExitBadInput;
+    std::optional<RecordedTilt> recording;
+    if (options.tiltFile) {
+        recording = loadTiltFile(*options.tiltFile, error);
+        if (!recording) {
+            reportError(app, error);
+            return kExitBadInput;
+        }
     }
+    std::unique_ptr<Player> player;
+    if (options.autoplay) {
+        if (!app.makePlayer) {
+            reportError(app, std::string("--autoplay: ") + app.name + " has no bot");
+            return kExitBadInput;
+        }
+        if (recording) {
+            reportError(app, "--autoplay and --tilt-file both steer: give one of them");
+            return kExitBadInput;
+        }
+        player = app.makePlayer(*options.autoplay, error);
+        if (!player) {
+            reportError(app, "--autoplay: " + error);
+            return kExitBadInput;
+        }
+    }
+    const std::string scriptName = options.script.value_or("-");
+    auto cannotRead = [&](const std::string& why) {
+        reportError(app,
+                    "cannot read script " + shownInput(scriptName, kShownPathLength) + ": " + why);
+        return kExitBadInput;
+    };
+    const int fd = openLineStream(scriptName, error);
+    if (fd < 0) return cannotRead(error);
+    struct CloseAtEnd {
+        int fd;
+        ~CloseAtEnd() {
+            if (fd != STDIN_FILENO) ::close(fd);
+        }
+    } closeAtEnd{fd};
+
     FileLineSink out(STDOUT_FILENO);
-    const int status = play(std::move(*script), out, options.seed, app.loader, error);
-    if (!out.flush()) {
+    GameSettings settings;
+    settings.seed = options.seed;
+    settings.recording = recording ? &*recording : nullptr;
+    settings.player = std::move(player);
+    settings.stop = [&out] { return out.failed(); };
+    HeadlessGame game(app.loader, out, std::move(settings));
+    auto cannotWrite = [&] {
         reportError(app, "cannot write the log: " + out.error());
         return kExitCannotPlay;
+    };
+
+    ScriptParser parser;
+    if (options.autoplay) parser.refuseInputs("with --autoplay the bot presses and tilts");
+    LineStream lines(fd);
+    for (TextLine line;;) {
+        const LineStream::Status status = lines.next(line);
+        if (status == LineStream::Status::end) break;
+        if (status == LineStream::Status::failed) {
+            if (!out.flush()) return cannotWrite();
+            return cannotRead(lines.error());
+        }
+        ScriptCommand command;
+        ScriptError failure;
+        const bool parsed = parser.parse(line, command, failure);
+        if (parsed) game.run(std::move(command));
+        if (!out.flush()) return cannotWrite();
+        if (!parsed || game.error()) {
+            reportError(app, "script " + (parsed ? *game.error() : failure).describe());
+            return kExitBadInput;
+        }
     }
-    if (status != kExitOk) reportError(app, error);
-    return status;
+    return out.flush() ? kExitOk : cannotWrite();
 }
 
 }  // namespace pomelo::platform::headless

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/launch/ShownInput.h"
 #include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {
@@ -14,7 +15,7 @@ constexpr std::size_t kLargestScript = 64u << 20;
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
     const TextFile file = readTextFile(path, kLargestScript);
     if (file.error) {
-        error = "cannot read script '" + path + "': " + *file.error;
+        error = "cannot read script " + shownInput(path, kShownPathLength) + ": " + *file.error;
         return std::nullopt;
     }
     ParsedScript parsed = parseScript(file.text);
