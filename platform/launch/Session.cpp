@@ -51,6 +51,7 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
 void Session::appendScript(ScriptCommand command) {
     if (!player_) {
         player_.emplace(std::vector<ScriptCommand>{}, *application_, scriptTilt_);
+        if (tiltListener_) player_->setTiltListener(tiltListener_);
     } else if (player_->error()) {
         return;
     }
@@ -151,7 +152,8 @@ const std::optional<ScriptError>& Session::scriptError() const {
 }
 
 void Session::setScriptTiltListener(std::function<void()> listener) {
-    if (player_) player_->setTiltListener(std::move(listener));
+    tiltListener_ = std::move(listener);
+    if (player_) player_->setTiltListener(tiltListener_);
 }
 
 }  // namespace pomelo::platform

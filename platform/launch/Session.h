@@ -100,6 +100,7 @@ class Session {
     std::optional<Application> application_;
     std::optional<ScriptPlayer> player_;
     std::optional<Nanoseconds> scriptDue_;
+    std::function<void()> tiltListener_;
     std::unique_ptr<Player> bot_;
     std::optional<Nanoseconds> botDue_;
     bool changed_ = true;
