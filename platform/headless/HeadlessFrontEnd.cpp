@@ -114,21 +114,10 @@ int run(const Options& options, const AppInfo& app) {
             return kExitBadInput;
         }
     }
-    std::unique_ptr<Player> player;
-    if (options.autoplay) {
-        if (!app.makePlayer) {
-            reportError(app, std::string("--autoplay: ") + app.name + " has no bot");
-            return kExitBadInput;
-        }
-        if (recording) {
-            reportError(app, "--autoplay and --tilt-file both steer: give one of them");
-            return kExitBadInput;
-        }
-        player = app.makePlayer(*options.autoplay, error);
-        if (!player) {
-            reportError(app, "--autoplay: " + error);
-            return kExitBadInput;
-        }
+    std::unique_ptr<Player> player = loadPlayer(options, app, error);
+    if (options.autoplay && !player) {
+        reportError(app, error);
+        return kExitBadInput;
     }
     const std::string scriptName = options.script.value_or("-");
     auto cannotRead = [&](const std::string& why) {

@@ -35,6 +35,21 @@ std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& e
     return RecordedTilt(std::move(parsed.samples));
 }
 
+std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, std::string& error) {
+    if (!options.autoplay) return nullptr;
+    if (!app.makePlayer) {
+        error = std::string("--autoplay: ") + app.name + " has no bot";
+        return nullptr;
+    }
+    if (options.tiltFile) {
+        error = "--autoplay and --tilt-file both steer: give one of them";
+        return nullptr;
+    }
+    std::unique_ptr<Player> player = app.makePlayer(*options.autoplay, error);
+    if (!player) error = "--autoplay: " + error;
+    return player;
+}
+
 void reportError(const AppInfo& app, std::string_view message) {
     std::string line = std::string(app.name) + ": ";
     line.append(message);

@@ -104,6 +104,12 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         }
     }
 
+    std::unique_ptr<Player> player = loadPlayer(options, app, error);
+    if (options.autoplay && !player) {
+        reportError(app, error);
+        return kExitBadInput;
+    }
+
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
     if (!assets.dir) {
         reportError(app, assets.error);
@@ -147,6 +153,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings.seed = options.seed;
     settings.script = std::move(script);
     settings.log = log ? &*log : nullptr;
+    settings.player = std::move(player);
     DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
                       stats && *stats && std::strcmp(stats, "0") != 0},
                      app.loader, std::move(settings));

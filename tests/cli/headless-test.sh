@@ -87,6 +87,22 @@ printf 'press secondClick\npress easyClick\npress tapStart\nwait 0.5\nstate\nwai
 clouds=$(grep -o '"cloud":{"x":[0-9.]*' "$work/tilted" | cut -d: -f3 | tr '\n' ' ')
 [ "$clouds" = "320 195 195 " ] || fail "the recorded tilt did not steer as recorded: $clouds"
 
+# The bot plays for as long as the script's waits say, the same way for the same seed.
+printf 'wait 600\nstate\n' >"$work/hour.pomelo"
+for run in 1 2; do
+    expect 0 "$work/bot$run" "$work/err" -- "$pomelo" --headless --seed 8 --autoplay --script "$work/hour.pomelo"
+done
+cmp -s "$work/bot1" "$work/bot2" || fail "the bot played differently with the same seed"
+grep -q '"event":"end"' "$work/bot1" || fail "the bot finished no game in ten minutes"
+tail -1 "$work/bot1" | grep -q '"event":"state","time":600,' || fail "the state line did not run at 600 s"
+levels=$(grep -o '"level":"[a-z]*"' "$work/bot1" | head -3 | tr '\n' ' ')
+[ "$levels" = '"level":"easy" "level":"medium" "level":"hard" ' ] ||
+    fail "the bot did not play the three levels in turn: $levels"
+expect 0 "$work/bot3" "$work/err" -- "$pomelo" --headless --seed 8 --autoplay=hard --script "$work/hour.pomelo"
+grep -q '"level":"easy"' "$work/bot3" && fail "--autoplay=hard played easy"
+expect 2 "$work/out" "$work/err" -- "$pomelo" --headless --autoplay fast --script "$work/hour.pomelo"
+grep -q "'fast' is not a level" "$work/err" || fail "a bad level is not named: $(cat "$work/err")"
+
 if [ "$failures" -eq 0 ]; then
     echo "headless mode: all checks passed"
     exit 0
