@@ -2,9 +2,10 @@
 
 #include <SDL_image.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
+
+#include "platform/launch/ShownInput.h"
+#include "platform/sdl/AssetFile.h"
 
 namespace pomelo::platform::sdl {
 
@@ -48,12 +49,12 @@ const std::string* ImageCache::source(const std::string& name) {
     auto [it, inserted] = sources_.try_emplace(name);
     if (inserted) {
         const std::filesystem::path path = assetDir_ / (name + ".svg");
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            it->second.emplace(std::istreambuf_iterator<char>(file),
-                               std::istreambuf_iterator<char>());
+        AssetFile file = readAssetFile(path);
+        if (file.text) {
+            it->second = std::move(file.text);
         } else {
-            std::cerr << "pomelo: missing image '" << name << "' (" << path.string() << ")\n";
+            std::cerr << "pomelo: cannot read image " << shownInput(name) << " ("
+                      << escapedInput(path.string()) << "): " << file.error << "\n";
         }
     }
     return it->second ? &*it->second : nullptr;
