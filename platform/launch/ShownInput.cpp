@@ -63,55 +63,63 @@ bool isActive(std::uint32_t code) {
 
 namespace {
 
-// Appends the escaped text and returns whether all of it fitted.
-bool appendEscaped(std::string& out, std::string_view text, std::size_t longest) {
-    std::size_t shown = 0;
-    std::size_t at = 0;
-    while (at < text.size() && shown < longest) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        ++shown;
-        if (byte < 0x80) {
-            ++at;
-            switch (byte) {
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                case '\0':
-                    out += "\\0";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                default:
-                    if (byte < 0x20 || byte == 0x7f) {
-                        appendByteEscape(out, byte);
-                    } else {
-                        out += static_cast<char>(byte);
-                    }
-            }
-            continue;
+// How the character at the start of `text` is shown, and how many bytes of `text` it takes.
+std::size_t showOne(std::string_view text, std::string& piece) {
+    piece.clear();
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (byte < 0x80) {
+        switch (byte) {
+            case '\n':
+                piece = "\\n";
+                break;
+            case '\r':
+                piece = "\\r";
+                break;
+            case '\t':
+                piece = "\\t";
+                break;
+            case '\0':
+                piece = "\\0";
+                break;
+            case '\\':
+                piece = "\\\\";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7f) {
+                    appendByteEscape(piece, byte);
+                } else {
+                    piece += static_cast<char>(byte);
+                }
         }
-        std::uint32_t code = 0;
-        const std::size_t length = decodeUtf8(text.substr(at), code);
-        if (length == 0) {
-            appendByteEscape(out, byte);
-            ++at;
-        } else {
-            if (isActive(code)) {
-                appendCodePointEscape(out, code);
-            } else {
-                out.append(text.substr(at, length));
-            }
-            at += length;
-        }
+        return 1;
     }
-    return at == text.size();
+    std::uint32_t code = 0;
+    const std::size_t length = decodeUtf8(text, code);
+    if (length == 0) {
+        appendByteEscape(piece, byte);
+        return 1;
+    }
+    if (isActive(code)) {
+        appendCodePointEscape(piece, code);
+    } else {
+        piece.append(text.substr(0, length));
+    }
+    return length;
+}
+
+// Appends the shown text, at most `longest` bytes of it, and returns whether all of it fitted.
+bool appendEscaped(std::string& out, std::string_view text, std::size_t longest) {
+    std::string piece;
+    std::size_t used = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t taken = showOne(text.substr(at), piece);
+        if (used + piece.size() > longest) return false;
+        out += piece;
+        used += piece.size();
+        at += taken;
+    }
+    return true;
 }
 
 }  // namespace

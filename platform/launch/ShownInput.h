@@ -17,8 +17,8 @@ inline constexpr std::size_t kShownPathLength = 160;
 
 // "'jump'"; "'a\nb'" for a newline; "'\x1b]0;owned\x07'" for an escape sequence; a NUL as \0,
 // a byte that is not UTF-8 as \xff, a backslash as \\. Valid UTF-8 stays as it is, but for the
-// C1 controls and the bidirectional overrides, written as \u{202e}. Past `longest` characters
-// of input the rest is left out and "..." follows the closing quote.
+// C1 controls and the bidirectional overrides, written as \u{202e}. What would make the shown
+// text (escapes and all) longer than `longest` bytes is left out, and "..." follows the quote.
 std::string shownInput(std::string_view text, std::size_t longest = kShownInputLength);
 // The same without the quotes: "walk.tilt", for a file name that a message shows as "walk.tilt:3".
 std::string escapedInput(std::string_view text, std::size_t longest = kShownPathLength);
