@@ -30,7 +30,8 @@ bool isOpaque(SDL_Surface* surface) {
 }  // namespace
 
 SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    // SDL_image leaks what it parsed of an image drawn at no size or read from no bytes.
+    if (width <= 0 || height <= 0 || svg.empty()) return nullptr;
     SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!data) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(data, width, height);
