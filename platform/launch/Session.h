@@ -68,7 +68,6 @@ class Session {
     // next step on, at the instant the script's waits so far have reached.
     void appendScript(ScriptCommand command);
 
-    bool hasScript() const { return player_.has_value(); }
     // When the script's next command is due; nothing once it has finished or failed.
     std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
     bool scriptFinished() const { return !player_ || player_->finished(); }
