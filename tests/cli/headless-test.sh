@@ -48,6 +48,7 @@ printf 'press secondClick\n' >"$work/one.pomelo"
     for _ in $(seq 3000); do printf 'press aboutClick\nwait 30\n'; done
 } >"$work/long.pomelo"
 mkdir "$work/dir"
+for _ in $(seq 9300); do echo "wait 1000000"; done >"$work/clock.pomelo"
 # name, shell command ($p is the binary), status, what standard error says; tab-separated
 while IFS=$'\t' read -r name command want message; do
     [ -z "$name" ] && continue
@@ -70,6 +71,7 @@ tilt file is a device	$p --headless --tilt-file /dev/zero --script $w/one.pomelo
 name with a newline	$p --headless --script "$(printf 'a\nb')"	2	cannot read script 'a\nb': No such file
 escape in a script	printf 'press \033]0;owned\007\n' | $p --headless	2	no shown button wired to '\x1b]0;owned\x07'
 NUL in a script	printf 'wait 1\0\n' | $p --headless	2	'1\0' is not a number of seconds
+waits past the clock	$p --headless --script $w/clock.pomelo	2	line 4001: the waits add up to more than 4000000000 seconds
 autoplay beside a press	printf 'wait 1\npress secondClick\n' | $p --headless --autoplay	2	line 2: press is not allowed here
 CASES
 # The reader that went away stops the run at once, not after 3000 games.
