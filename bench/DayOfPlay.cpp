@@ -1,7 +1,8 @@
 // A day of play: 24 hours of simulated time in the headless mode, the bot playing game after
 // game at every level in turn. It checks what hours of play must not change: the memory in use
 // (the peak at the end within 1 MB of the peak after the first hour), and the game's clock (the
-// ticks counted equal the time played times 100). Run it under the asan preset for leaks.
+// ticks counted equal the time played times 100). Run it under the asan preset for leaks, with
+// ASAN_OPTIONS=quarantine_size_mb=0: the quarantine holds freed memory on purpose.
 //
 //     build/release/bench/pomelo_day_of_play [HOURS]   (default 24)
 
