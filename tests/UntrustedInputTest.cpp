@@ -50,8 +50,14 @@ TEST(ShownInput, EscapesWhatATerminalWouldActOnAndCutsLongInput) {
         {std::string(40, 'x'), "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'"},
     };
     for (const Case& c : cases) EXPECT_EQ(shownInput(c.input), c.shown) << c.input;
-    // A megabyte of input gives a message of a few dozen bytes.
-    EXPECT_LT(shownInput(std::string(1 << 20, '\x1b')).size(), 200u);
+    // The cut counts what is shown, escapes included: a megabyte of input, or of bytes that each
+    // show as four, gives a few dozen bytes.
+    EXPECT_LE(shownInput(std::string(1 << 20, '\x1b')).size(), kShownInputLength + 5);
+    EXPECT_LE(shownInput(std::string(100, '\xff')).size(), kShownInputLength + 5);
+    std::string tenEscapes;
+    for (int i = 0; i < 10; ++i) tenEscapes += "\\xff";
+    EXPECT_EQ(shownInput(std::string(11, '\xff')), "'" + tenEscapes + "'...");
+    EXPECT_EQ(shownInput(std::string(10, '\xff')), "'" + tenEscapes + "'");
     EXPECT_EQ(escapedInput("dir/walk\n.tilt"), "dir/walk\\n.tilt");
 }
 
