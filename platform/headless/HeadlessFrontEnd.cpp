@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
 #include "platform/launch/LineStream.h"
@@ -75,8 +77,14 @@ bool HeadlessGame::run(ScriptCommand command) {
     if (session.scriptError()) return false;
     session.appendScript(std::move(command));
     while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
-        parts_->frontEnd.setNow(*next);
-        session.step(*next);
+        // While timers fire, a long wait goes a simulated second at a time, so that a log
+        // nobody reads stops the game soon; stepping in parts runs the same firings at the same
+        // instants. With nothing due before it, it goes in one step.
+        const Nanoseconds busy = session.nextDeadline().value_or(*next);
+        const Nanoseconds to =
+            std::min(*next, std::max(busy, session.now() + kNanosecondsPerSecond));
+        parts_->frontEnd.setNow(to);
+        session.step(to);
         if (parts_->stop && parts_->stop()) return false;
     }
     return !session.scriptError();

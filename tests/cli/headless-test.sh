@@ -62,6 +62,7 @@ closed stdout	$p --headless --script $w/one.pomelo >&-	1	cannot write the log: B
 full disk	$p --headless --script $w/one.pomelo >/dev/full	1	cannot write the log: No space left on device
 stdout read-only	$p --headless --script $w/one.pomelo 1</dev/null	1	cannot write the log: Bad file descriptor
 reader gone	$p --headless --seed 1 --script $w/long.pomelo | head -1; exit ${PIPESTATUS[0]}	1	cannot write the log: Broken pipe
+reader gone in a day's wait	printf 'wait 86400\n' | $p --headless --autoplay --seed 1 | head -1; exit ${PIPESTATUS[1]}	1	cannot write the log: Broken pipe
 script is a folder	$p --headless --script $w/dir	2	/dir': Is a directory
 stdin is a folder	$p --headless < /	2	cannot read script '-': Is a directory
 stdin closed	$p --headless <&-	2	cannot read script '-': Bad file descriptor
@@ -74,9 +75,10 @@ NUL in a script	printf 'wait 1\0\n' | $p --headless	2	'1\0' is not a number of s
 waits past the clock	$p --headless --script $w/clock.pomelo	2	line 4001: the waits add up to more than 4000000000 seconds
 autoplay beside a press	printf 'wait 1\npress secondClick\n' | $p --headless --autoplay	2	line 2: press is not allowed here
 CASES
-# The reader that went away stops the run at once, not after 3000 games.
+# The reader that went away stops the run at once, not after 3000 commands or a simulated day.
 start=$(date +%s%N)
 bash -c "trap '' PIPE; '$pomelo' --headless --seed 1 --script '$work/long.pomelo' | head -1" >/dev/null 2>&1
+bash -c "trap '' PIPE; echo 'wait 86400' | '$pomelo' --headless --autoplay | head -1" >/dev/null 2>&1
 [ $((($(date +%s%N) - start) / 1000000)) -lt 5000 ] || fail "a closed pipe did not stop the run at once"
 
 # --tilt-file in the headless mode replays on simulated time: the cloud follows the recording,
