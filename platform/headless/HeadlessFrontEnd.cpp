@@ -94,10 +94,6 @@ const std::optional<ScriptError>& HeadlessGame::error() const {
     return parts_->session.scriptError();
 }
 
-Runtime& HeadlessGame::runtime() {
-    return parts_->session.runtime();
-}
-
 int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
          MainInterfaceLoader loader, std::string& error) {
     GameSettings settings;

@@ -56,9 +56,6 @@ class HeadlessGame {
     bool run(ScriptCommand command);
     const std::optional<ScriptError>& error() const;
 
-    // The application, for a benchmark's look at its clock and run loop.
-    Runtime& runtime();
-
   private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
