@@ -31,15 +31,19 @@ def main():
                             "a game the bot started", timeout=10)
         game.wait_for_event(lambda e: e["event"] == "respawn", "the bot's game going on", timeout=10)
         # The bot chases what falls: its cloud moves (it may wait a while under a fruit).
+        # A point or two of the measured centre comes and goes with what passes over the cloud.
+        def spread(positions):
+            return max(positions) - min(positions)
+
         steered = []
-        while len(set(steered)) < 2 and len(steered) < 30:
+        while (not steered or spread(steered) <= 4) and len(steered) < 30:
             steered += cloud_positions(game, shots, "bot", 1)
-        check(len(set(steered)) > 1, f"the bot did not steer: cloud at {steered}")
+        check(spread(steered) > 4, f"the bot did not steer: cloud at {steered}")
         game.xdotool("windowfocus", "--sync", game.window)
         game.xdotool("key", "Left")
-        time.sleep(0.3)
+        time.sleep(1)
         still = cloud_positions(game, shots, "person", 5)
-        check(len(set(still)) == 1, f"the bot steered after the person's key: cloud at {still}")
+        check(spread(still) <= 4, f"the bot steered after the person's key: cloud at {still}")
         game.xdotool("key", "ctrl+q")
         status, errors = game.finish()
         check(status == 0, f"exit status {status}: {errors}")
