@@ -2,8 +2,12 @@
 // runs the game until the player quits.
 
 #include "Classes/MainInterface.h"
-#include "platform/Application.h"
+#include "platform/launch/Launch.h"
 
 int main(int argc, char** argv) {
-    return pomelo::platform::applicationMain(argc, argv, &pomelo::loadMainInterface);
+    static constexpr pomelo::platform::AppInfo kPomelo{
+        "pomelo", POMELO_VERSION,
+        "Pomelo: tilt to slide the cloud, catch the fruit, dodge the burrs.",
+        &pomelo::loadMainInterface};
+    return pomelo::platform::applicationMain(argc, argv, kPomelo);
 }

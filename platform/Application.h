@@ -1,9 +1,9 @@
 #pragma once
 
-// Start-up. The game hands the platform a loader for its main interface: the function that makes
-// the application delegate, the window and every screen, and connects them, the way an
-// interface file would. The platform loads it, tells the delegate that launching has finished,
-// and from then on a front end drives the run loop.
+// Start-up. The application hands the platform a loader for its main interface: the function
+// that makes the application delegate, the window and every screen, and connects them. The
+// platform loads it, tells the delegate that launching has finished, and from then on a front
+// end drives the run loop.
 
 #include <memory>
 
@@ -52,9 +52,5 @@ class Application {
     EventLog* log_;
     std::unique_ptr<MainInterface> interface_;
 };
-
-// The process entry that a front end's entry file provides: reads the command line, makes the
-// runtime and the application, and runs the front end until the player quits.
-int applicationMain(int argc, char** argv, MainInterfaceLoader loader);
 
 }  // namespace pomelo::platform

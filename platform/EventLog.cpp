@@ -37,9 +37,15 @@ void EventLog::Line::write() {
         if (const ViewController* top = log_.window_->topViewController())
             screen = top->className();
     }
-    log_.out_ << "{\"event\":" << quoted(event_) << ",\"time\":" << seconds(log_.clock_.now())
-              << ",\"screen\":" << quoted(screen) << fields_ << "}\n";
-    log_.out_.flush();
+    std::string line = "{\"event\":";
+    line += quoted(event_);
+    line += ",\"time\":";
+    line += seconds(log_.clock_.now());
+    line += ",\"screen\":";
+    line += quoted(screen);
+    line += fields_;
+    line += '}';
+    log_.out_.writeLine(line);
 }
 
 void EventLog::didPresent(const ViewController& presented) {

@@ -7,11 +7,11 @@
 //     log.event("catch").add("object", "banana").add("score", 1).write();
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "platform/Clock.h"
+#include "platform/LineSink.h"
 #include "platform/Window.h"
 
 namespace pomelo::platform {
@@ -40,7 +40,7 @@ class EventLog : public NavigationObserver {
         std::string fields_;
     };
 
-    EventLog(std::ostream& out, const Clock& clock) : out_(out), clock_(clock) {}
+    EventLog(LineSink& out, const Clock& clock) : out_(out), clock_(clock) {}
 
     // The window whose top screen names the "screen" of each line.
     void setWindow(const Window* window) { window_ = window; }
@@ -56,7 +56,7 @@ class EventLog : public NavigationObserver {
     static std::string seconds(Nanoseconds ns);
 
   private:
-    std::ostream& out_;
+    LineSink& out_;
     const Clock& clock_;
     const Window* window_ = nullptr;
 };

@@ -4,6 +4,17 @@
 
 namespace pomelo::platform {
 
+namespace {
+
+// The first point of the timer's grid at or after `instant`.
+Nanoseconds firstGridPointFrom(Nanoseconds deadline, Nanoseconds interval, Nanoseconds instant) {
+    if (deadline >= instant) return deadline;
+    const Nanoseconds behind = instant - deadline;
+    return deadline + (behind + interval - 1) / interval * interval;
+}
+
+}  // namespace
+
 std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Handler handler) {
     // A zero or negative interval would make the timer due forever; one nanosecond is the floor.
     interval = std::max<Nanoseconds>(interval, 1);
@@ -38,27 +49,21 @@ std::shared_ptr<Timer> RunLoop::earliestDue(Nanoseconds now) const {
     return best ? *best : nullptr;
 }
 
-void RunLoop::fire(Timer& timer, Nanoseconds now) {
-    const Nanoseconds behind = (now - timer.deadline_) / timer.interval_;
-    if (behind > kMaxCatchUpIntervals) {
-        // A stall, not a slow frame: skip to the latest grid point instead of replaying a burst.
-        timer.deadline_ += behind * timer.interval_;
-    }
-    // The deadline moves before the handler runs, so a handler that reads the timer sees its
-    // next firing, and one that invalidates it simply leaves it invalid.
-    timer.deadline_ += timer.interval_;
-    timer.handler_();
-}
-
 int RunLoop::runDue() {
     if (suspended_) return 0;
     const Nanoseconds now = clock_.now();
     int fired = 0;
-    // Timers scheduled by a handler are due one interval from now at the earliest, so this loop
-    // ends: every firing moves a deadline past its old value.
+    // Timers scheduled by a handler are due one interval from now at the earliest, and a fired
+    // timer's next deadline lies after now, so this loop ends.
     while (std::shared_ptr<Timer> timer = earliestDue(now)) {
-        fire(*timer, now);
+        // The deadline moves before the handler runs, so a handler that reads the timer sees its
+        // next firing, and one that invalidates it simply leaves it invalid.
+        const Nanoseconds next = timer->deadline_ + timer->interval_;
+        timer->deadline_ =
+            next > now ? next : firstGridPointFrom(timer->deadline_, timer->interval_, now + 1);
+        timer->handler_();
         ++fired;
+        ++firingCount_;
         if (suspended_) break;
     }
     dropInvalidTimers();
@@ -77,8 +82,21 @@ int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
     return fired;
 }
 
+void RunLoop::dropMissedBefore(Nanoseconds instant) {
+    for (const auto& timer : timers_) {
+        timer->deadline_ = firstGridPointFrom(timer->deadline_, timer->interval_, instant);
+    }
+}
+
 void RunLoop::dropInvalidTimers() {
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
+}
+
+void RunLoop::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    // Due exactly now still counts as on time; only what fell due before is dropped.
+    dropMissedBefore(clock_.now());
 }
 
 }  // namespace pomelo::platform

@@ -1,22 +1,22 @@
 #pragma once
 
-// The main run loop: repeating timers on a clock, fired one at a time on the calling thread.
+// The main run loop: repeating timers on a manual clock, fired one at a time on the calling
+// thread.
 //
 // What callers may rely on:
 // - A timer first fires one interval after it was scheduled, never inside the call that
 //   schedules it, and then on the grid start + k * interval.
 // - Two firings due at the same instant run in the order their timers were scheduled: the timer
 //   scheduled earlier fires first. A repeating timer keeps its place in that order for life.
-// - A firing that is late by at most kMaxCatchUpIntervals intervals (a slow frame) is caught up:
-//   the missed firings run back to back. When a timer is later than that (the process was
-//   paused, the machine slept, the window was minimised) the missed firings are dropped: it
-//   fires once and its next firing is the next point of its own grid.
+// - runUntil() walks the clock through every deadline up to its target, so each firing sees the
+//   clock read its own deadline and a late caller loses no firing: a 50 ms frame brings all five
+//   10 ms firings, in order.
+// - How much is caught up is the caller's choice: dropMissedBefore() drops the firings due
+//   before an instant and leaves every timer on its own grid. The launch layer's step uses it to
+//   cap a step at a quarter of a second, so that a process stopped for seconds never replays them.
 // - Invalidating a timer, from anywhere including its own handler, stops it for good.
-//
-// Front ends drive the loop in one of two ways, never nested:
-// - a desktop loop waits until nextDeadline() and then calls runDue();
-// - a browser frame callback calls runDue() and returns.
-// Tests and the headless mode move a ManualClock through runUntil().
+// - While suspended nothing fires; resume() drops everything that fell due meanwhile, so
+//   nothing missed is replayed.
 
 #include <memory>
 #include <optional>
@@ -27,12 +27,8 @@
 
 namespace pomelo::platform {
 
-class ManualClock;
-
 class RunLoop {
   public:
-    static constexpr std::int64_t kMaxCatchUpIntervals = 2;
-
     explicit RunLoop(const Clock& clock) : clock_(clock) {}
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
@@ -46,28 +42,35 @@ class RunLoop {
     // The earliest instant at which a valid timer is due, if any and if not suspended.
     std::optional<Nanoseconds> nextDeadline() const;
 
-    // Fires every timer that is due at the clock's current time, in deadline order.
-    // Returns the number of firings.
+    // Fires the timers due at the clock's current time, in deadline order, each once: a timer
+    // that is further behind moves on to its first grid point after now. Returns the firings.
     int runDue();
 
-    // Moves a manual clock forward to `until`, stopping at every deadline on the way so that each
-    // firing sees the clock read its own deadline. Events due at `until` itself run too.
+    // Moves `clock` (the loop's own) forward to `until`, stopping at every deadline on the way so
+    // that each firing sees the clock read its own deadline. Firings due at `until` run too.
     int runUntil(ManualClock& clock, Nanoseconds until);
 
-    // While suspended nothing fires. Resuming does not replay what was missed.
+    // Every timer due before `instant` moves on to its first grid point at or after it, firing
+    // nothing.
+    void dropMissedBefore(Nanoseconds instant);
+
     void suspend() { suspended_ = true; }
-    void resume() { suspended_ = false; }
+    // Resumes at the clock's current time, dropping whatever fell due while suspended.
+    void resume();
     bool isSuspended() const { return suspended_; }
+
+    // Every firing since the loop was made, for the front ends' statistics.
+    std::uint64_t firingCount() const { return firingCount_; }
 
   private:
     std::shared_ptr<Timer> earliestDue(Nanoseconds now) const;
-    void fire(Timer& timer, Nanoseconds now);
     void dropInvalidTimers();
 
     const Clock& clock_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t nextOrder_ = 0;
     bool suspended_ = false;
+    std::uint64_t firingCount_ = 0;
 };
 
 }  // namespace pomelo::platform

@@ -24,6 +24,7 @@ class Runtime {
 
     const Clock& clock() const { return *clock_; }
     RunLoop& runLoop() { return runLoop_; }
+    const RunLoop& runLoop() const { return runLoop_; }
     Accelerometer& sharedAccelerometer() { return accelerometer_; }
     RandomSource& random() { return *random_; }
 

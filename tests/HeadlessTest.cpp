@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Classes/MainInterface.h"
-#include "platform/CommandLine.h"
-#include "platform/Script.h"
+#include "platform/LineSink.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "platform/launch/Script.h"
 
 namespace pomelo {
 namespace {
@@ -19,12 +19,24 @@ struct HeadlessRun {
     std::string errors;
 };
 
+// Collects the log as text, a newline after each line, as standard output would show it.
+class StringSink final : public platform::LineSink {
+  public:
+    void writeLine(std::string_view line) override {
+        text.append(line);
+        text += '\n';
+    }
+    std::string text;
+};
+
 HeadlessRun play(const std::string& script, std::optional<std::uint64_t> seed = 7) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = platform::headless::play(in, out, err, seed, &loadMainInterface);
-    return {status, out.str(), err.str()};
+    platform::ParsedScript parsed = platform::parseScript(script);
+    if (parsed.error) return {2, "", "script " + parsed.error->describe()};
+    StringSink out;
+    std::string error;
+    const int status =
+        platform::headless::play(std::move(parsed.commands), out, seed, &loadMainInterface, error);
+    return {status, out.text, error};
 }
 
 std::string readFile(const std::string& path) {
@@ -151,30 +163,6 @@ TEST(Headless, BadScriptLinesStopTheRunNamingTheLine) {
     }
     // Nothing runs from a script that does not parse.
     EXPECT_EQ(play("press secondClick\nfly\n").log, "");
-}
-
-TEST(CommandLine, ReadsEveryOptionAndNamesTheOneAtFault) {
-    const auto ok =
-        platform::parseCommandLine({"--headless", "--seed", "12", "--script=-", "--scale", "3",
-                                    "--fullscreen", "--log", "--tilt-file", "t.txt"});
-    ASSERT_FALSE(ok.error);
-    EXPECT_TRUE(ok.options.headless);
-    EXPECT_EQ(ok.options.seed, 12u);
-    EXPECT_EQ(ok.options.script, "-");
-    EXPECT_EQ(ok.options.scale, 3);
-    EXPECT_TRUE(ok.options.fullscreen && ok.options.log);
-    EXPECT_EQ(ok.options.tiltFile, "t.txt");
-
-    const std::pair<std::vector<std::string>, const char*> bad[] = {
-        {{"--scale", "0"}, "--scale"}, {{"--scale", "two"}, "--scale"}, {{"--seed"}, "--seed"},
-        {{"--seed", "-4"}, "--seed"},  {{"--bogus"}, "--bogus"},        {{"--help=yes"}, "--help"},
-    };
-    for (const auto& [arguments, named] : bad) {
-        const auto parsed = platform::parseCommandLine(arguments);
-        ASSERT_TRUE(parsed.error) << arguments[0];
-        EXPECT_NE(parsed.error->message.find(named), std::string::npos) << parsed.error->message;
-        EXPECT_EQ(parsed.error->message.find('\n'), std::string::npos);
-    }
 }
 
 }  // namespace

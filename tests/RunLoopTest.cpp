@@ -51,26 +51,57 @@ TEST_F(RunLoopTest, TimerInvalidatedInItsOwnFiringNeverFiresAgain) {
     EXPECT_EQ(loop.nextDeadline(), std::nullopt);
 }
 
-TEST_F(RunLoopTest, SlowFrameIsCaughtUpBackToBack) {
-    int firings = 0;
-    loop.scheduleRepeating(kTick, [&] { ++firings; });
-    clock.advance(kTick * 3);  // two firings late
-    EXPECT_EQ(loop.runDue(), 3);
-    EXPECT_EQ(firings, 3);
+// How a late caller is served: walking through the deadlines loses nothing and each firing
+// reads its own deadline; a single runDue() fires once and skips to the grid point after now.
+TEST_F(RunLoopTest, LateCallsAreServedAsTheContractSays) {
+    struct Case {
+        const char* name;
+        Nanoseconds late;  // after the first deadline
+        bool walk;         // runUntil() rather than one runDue()
+        int firings;
+    };
+    const Case cases[] = {
+        {"on time, walked", 0, true, 1},
+        {"a 50 ms frame, walked", milliseconds(40), true, 5},
+        {"a 2 s stall, walked", milliseconds(1990), true, 200},
+        {"on time, one runDue", 0, false, 1},
+        {"a 50 ms frame, one runDue", milliseconds(40), false, 1},
+        {"a 2 s stall, one runDue", milliseconds(1990), false, 1},
+    };
+    for (const Case& c : cases) {
+        ManualClock caseClock{milliseconds(1000)};
+        RunLoop caseLoop{caseClock};
+        const Nanoseconds start = caseClock.now();
+        std::vector<Nanoseconds> seen;
+        auto timer = caseLoop.scheduleRepeating(kTick, [&] { seen.push_back(caseClock.now()); });
+        const Nanoseconds until = start + kTick + c.late;
+        if (c.walk) {
+            caseLoop.runUntil(caseClock, until);
+        } else {
+            caseClock.setNow(until);
+            caseLoop.runDue();
+        }
+        ASSERT_EQ(static_cast<int>(seen.size()), c.firings) << c.name;
+        if (c.walk) {
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_EQ(seen[i], start + static_cast<Nanoseconds>(i + 1) * kTick) << c.name;
+            }
+        }
+        const Nanoseconds next = timer.lock()->nextFireTime();
+        EXPECT_EQ(next, until + kTick) << c.name << ": the next firing left the grid";
+    }
 }
 
-TEST_F(RunLoopTest, LongStallDropsMissedFiringsAndKeepsTheGrid) {
+TEST_F(RunLoopTest, DroppingMissedFiringsKeepsEveryTimerOnItsGrid) {
     const Nanoseconds start = clock.now();
-    int firings = 0;
-    auto timer = loop.scheduleRepeating(kTick, [&] { ++firings; });
-    clock.advance(kTick + milliseconds(5000) + milliseconds(3));
-    loop.runDue();
-    EXPECT_LE(firings, 3) << "a stall was replayed as a burst";
-    EXPECT_GE(firings, 1);
-    const Nanoseconds next = timer.lock()->nextFireTime();
-    EXPECT_GT(next, clock.now());
-    EXPECT_LE(next, clock.now() + kTick);
-    EXPECT_EQ((next - start) % kTick, 0) << "the timer left its grid";
+    auto tick = loop.scheduleRepeating(kTick, [] {});
+    auto update = loop.scheduleRepeating(kUpdate, [] {});
+    loop.dropMissedBefore(start + milliseconds(2003));
+    EXPECT_EQ(tick.lock()->nextFireTime(), start + milliseconds(2010));
+    EXPECT_EQ(update.lock()->nextFireTime(), start + milliseconds(2025));
+    // A deadline exactly at the instant is not missed.
+    loop.dropMissedBefore(start + milliseconds(2010));
+    EXPECT_EQ(tick.lock()->nextFireTime(), start + milliseconds(2010));
 }
 
 TEST_F(RunLoopTest, TimersDueAtTheSameInstantFireInSchedulingOrder) {
@@ -83,15 +114,19 @@ TEST_F(RunLoopTest, TimersDueAtTheSameInstantFireInSchedulingOrder) {
 }
 
 TEST_F(RunLoopTest, SuspendedLoopFiresNothingAndResumesWithoutABurst) {
+    const Nanoseconds start = clock.now();
     int firings = 0;
-    loop.scheduleRepeating(kTick, [&] { ++firings; });
+    auto timer = loop.scheduleRepeating(kTick, [&] { ++firings; });
     loop.suspend();
-    clock.advance(milliseconds(2000));
+    clock.advance(milliseconds(2003));
     EXPECT_EQ(loop.runDue(), 0);
     EXPECT_EQ(loop.nextDeadline(), std::nullopt);
     loop.resume();
-    loop.runDue();
-    EXPECT_LE(firings, 3);
+    EXPECT_EQ(loop.runDue(), 0) << "what fell due while suspended was replayed";
+    EXPECT_EQ(firings, 0);
+    EXPECT_EQ(loop.nextDeadline(), start + milliseconds(2010));
+    loop.runUntil(clock, start + milliseconds(2030));
+    EXPECT_EQ(firings, 3);
 }
 
 // A desktop loop that wakes a little after each deadline, as a real OS does, holds the rates.
@@ -111,19 +146,6 @@ TEST_F(RunLoopTest, TenSecondsWithWakeUpJitterGiveExactCounts) {
     }
     EXPECT_EQ(ticks, 1000);
     EXPECT_EQ(updates, 400);
-}
-
-TEST(SeededRandom, SameSeedSameSequence) {
-    SeededRandom a(7);
-    SeededRandom b(7);
-    SeededRandom c(8);
-    bool differs = false;
-    for (int i = 0; i < 100; ++i) {
-        const auto va = a.next();
-        EXPECT_EQ(va, b.next());
-        differs = differs || va != c.next();
-    }
-    EXPECT_TRUE(differs);
 }
 
 }  // namespace

@@ -1,36 +1,64 @@
-// The desktop program's entry into the platform: reads the command line and hands the process
-// to the chosen front end, the window (SDL2) or the headless mode.
+// The desktop program's entry into the platform: reads the command line, with the window's own
+// flags, and hands the process to the chosen front end, the window (SDL2) or the headless mode.
 
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "platform/launch/CommandLine.h"
+#include "platform/launch/Launch.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace pomelo::platform {
 
-int applicationMain(int argc, char** argv, MainInterfaceLoader loader) {
-    const std::string program = argc > 0 ? std::string(argv[0]) : "pomelo";
+namespace {
+
+std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
+    return {
+        {"--scale", "N",
+         "draw the 320x480 screen at N times (default: the largest\n"
+         "whole scale that fits the display, 2 where it fits)",
+         [&window](const std::string& value) -> std::optional<std::string> {
+             const auto scale = wholeNumberWithin(value, 1, 16);
+             if (!scale) return "'" + value + "' is not a whole number from 1 to 16";
+             window.scale = static_cast<int>(*scale);
+             return std::nullopt;
+         }},
+        {"--fullscreen", "", "start in fullscreen (F11 toggles it)",
+         [&window](const std::string&) -> std::optional<std::string> {
+             window.fullscreen = true;
+             return std::nullopt;
+         }},
+    };
+}
+
+void print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace
+
+int applicationMain(int argc, char** argv, const AppInfo& app) {
+    sdl::WindowOptions window;
+    const std::vector<FrontEndFlag> flags = windowFlags(window);
     const ParsedCommandLine parsed =
-        parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+        parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), flags);
     if (parsed.error) {
-        std::cerr << "pomelo: " << parsed.error->message << " (try 'pomelo --help')\n";
-        return 2;
+        reportError(app, parsed.error->message + " (try '" + app.name + " --help')");
+        return kExitBadInput;
     }
     const Options& options = parsed.options;
     if (options.help) {
-        std::cout << usageText("pomelo");
-        return 0;
+        print(usageText(app, flags));
+        return kExitOk;
     }
     if (options.version) {
-        std::cout << versionText();
-        return 0;
+        print(versionText(app));
+        return kExitOk;
     }
-    if (options.headless) return headless::run(options, loader);
-    return sdl::run(options, loader);
+    if (options.headless) return headless::run(options, app);
+    return sdl::run(options, window, app);
 }
 
 }  // namespace pomelo::platform

@@ -1,59 +1,66 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
+#include <unistd.h>
 
-#include "platform/EventLog.h"
-#include "platform/Script.h"
+#include "platform/launch/FileLineSink.h"
+#include "platform/launch/Launch.h"
+#include "platform/launch/Session.h"
 
 namespace pomelo::platform::headless {
 
-int play(std::istream& script, std::ostream& out, std::ostream& err,
-         std::optional<std::uint64_t> seed, MainInterfaceLoader loader) {
-    ParsedScript parsed = parseScript(script);
-    if (parsed.error) {
-        err << "pomelo: script " << parsed.error->describe() << "\n";
-        return 2;
-    }
+namespace {
 
-    auto clock = std::make_unique<ManualClock>();
-    ManualClock& manual = *clock;
-    std::unique_ptr<RandomSource> random;
-    if (seed) {
-        random = std::make_unique<SeededRandom>(*seed);
-    } else {
-        random = std::make_unique<SystemRandom>();
-    }
-    Runtime runtime(std::move(clock), std::move(random));
-    SettableTilt tilt;
-    runtime.sharedAccelerometer().setTiltSource(&tilt);
-    EventLog log(out, runtime.clock());
-    Application application(runtime, loader, &log);
+class Headless final : public FrontEnd {
+  public:
+    Nanoseconds now() const override { return now_; }
+    TiltSource* tiltSource() override { return nullptr; }
+    void present(const DrawList&) override {}
 
-    ScriptPlayer player(std::move(parsed.commands), application, tilt);
-    while (const std::optional<Nanoseconds> next = player.runDue(manual.now())) {
-        runtime.runLoop().runUntil(manual, *next);
+    void setNow(Nanoseconds now) { now_ = now; }
+
+  private:
+    Nanoseconds now_ = 0;
+};
+
+}  // namespace
+
+int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
+         MainInterfaceLoader loader, std::string& error) {
+    Headless frontEnd;
+    SessionSettings settings;
+    settings.seed = seed;
+    settings.script = std::move(script);
+    settings.log = &log;
+    // Simulated time has no stalls to drop.
+    settings.longestStep = 0;
+    Session session(loader, frontEnd, std::move(settings));
+    while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
+        frontEnd.setNow(*next);
+        session.step(*next);
     }
-    if (player.error()) {
-        err << "pomelo: script " << player.error()->describe() << "\n";
-        return 2;
+    if (const auto& failure = session.scriptError()) {
+        error = "script " + failure->describe();
+        return kExitBadInput;
     }
-    return 0;
+    return kExitOk;
 }
 
-int run(const Options& options, MainInterfaceLoader loader) {
-    if (!options.script || *options.script == "-") {
-        return play(std::cin, std::cout, std::cerr, options.seed, loader);
+int run(const Options& options, const AppInfo& app) {
+    std::string error;
+    std::optional<std::vector<ScriptCommand>> script =
+        loadScript(options.script.value_or("-"), error);
+    if (!script) {
+        reportError(app, error);
+        return kExitBadInput;
     }
-    std::ifstream file(*options.script);
-    if (!file) {
-        std::cerr << "pomelo: cannot read script '" << *options.script
-                  << "': " << std::strerror(errno) << "\n";
-        return 2;
+    FileLineSink out(STDOUT_FILENO);
+    const int status = play(std::move(*script), out, options.seed, app.loader, error);
+    if (!out.flush()) {
+        reportError(app, "cannot write the log: " + out.error());
+        return kExitCannotPlay;
     }
-    return play(file, std::cout, std::cerr, options.seed, loader);
+    if (status != kExitOk) reportError(app, error);
+    return status;
 }
 
 }  // namespace pomelo::platform::headless

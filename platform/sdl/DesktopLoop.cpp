@@ -4,37 +4,40 @@
 #include <iostream>
 
 #include "platform/Window.h"
+#include "platform/launch/Launch.h"
 
 namespace pomelo::platform::sdl {
 
-DesktopLoop::DesktopLoop(Parts parts)
+DesktopLoop::DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSettings settings)
     : parts_(parts),
-      runtime_(parts.application.runtime()),
-      pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())) {}
+      session_(loader, *this, std::move(settings)),
+      pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())) {
+    parts_.tilt.setScriptTilt(&session_.scriptTilt());
+    session_.setScriptTiltListener([this] { parts_.tilt.scriptDidTilt(); });
+}
 
 int DesktopLoop::run() {
-    RunLoop& runLoop = runtime_.runLoop();
-    const Clock& clock = runtime_.clock();
+    session_.step(now());
+    checkScriptAndLog();
     repaint();
-    if (parts_.script) runScript(clock.now());
     while (!quit_) {
         const std::optional<Nanoseconds> deadline =
-            earliest(earliest(runLoop.nextDeadline(), scriptDue_), pacer_.nextFrame());
+            earliest(session_.nextDeadline(), pacer_.nextFrame());
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, waitMilliseconds(deadline, clock.now()))) {
+        const bool woken = SDL_WaitEventTimeout(&event, waitMilliseconds(deadline, now())) != 0;
+        // Whatever fell due during the wait runs before the input that ended it.
+        if (session_.step(now())) pacer_.invalidate();
+        if (woken) {
             handle(event);
             while (!quit_ && SDL_PollEvent(&event)) handle(event);
         }
+        checkScriptAndLog();
         if (quit_) break;
-        if (const int fired = runLoop.runDue(); fired > 0) {
-            firings_ += fired;
-            pacer_.invalidate();
-        }
-        if (scriptDue_ && clock.now() >= *scriptDue_) runScript(clock.now());
         updateGamepads();
-        drawIfDue(clock.now());
-        if (parts_.reportStats) reportStats(clock.now());
+        drawIfDue(now());
+        if (parts_.reportStats) reportStats(now());
     }
+    if (parts_.log && !parts_.log->flush() && status_ == 0) status_ = kExitCannotPlay;
     return status_;
 }
 
@@ -131,38 +134,38 @@ void DesktopLoop::handleKey(const SDL_KeyboardEvent& key) {
 }
 
 void DesktopLoop::tap(Point point) {
-    Window* window = runtime_.keyWindow();
-    if (window && window->tapAt(point)) pacer_.invalidate();
+    if (session_.tap(point)) pacer_.invalidate();
 }
 
 void DesktopLoop::setInBackground(bool background) {
-    RunLoop& runLoop = runtime_.runLoop();
     if (background) {
-        runLoop.suspend();
-    } else if (runLoop.isSuspended()) {
-        runLoop.resume();
+        session_.suspend();
+    } else if (session_.isSuspended()) {
+        session_.resume(now());
         repaint();
     }
 }
 
 void DesktopLoop::repaint() {
-    mustRepaint_ = true;
+    session_.repaint();
     pacer_.invalidate();
 }
 
-void DesktopLoop::runScript(Nanoseconds now) {
-    ScriptPlayer& script = *parts_.script;
-    scriptDue_ = script.runDue(now);
-    pacer_.invalidate();
-    if (script.error()) {
-        std::cerr << "pomelo: script " << script.error()->describe() << "\n";
-        status_ = 2;
+void DesktopLoop::checkScriptAndLog() {
+    if (const auto& error = session_.scriptError(); error && status_ == 0) {
+        std::cerr << "pomelo: script " << error->describe() << "\n";
+        status_ = kExitBadInput;
+        quit_ = true;
+    }
+    if (parts_.log && !parts_.log->flush() && status_ == 0) {
+        std::cerr << "pomelo: cannot write the log: " << parts_.log->error() << "\n";
+        status_ = kExitCannotPlay;
         quit_ = true;
     }
 }
 
 void DesktopLoop::updateGamepads() {
-    const bool listening = runtime_.sharedAccelerometer().delegate() != nullptr;
+    const bool listening = session_.runtime().sharedAccelerometer().delegate() != nullptr;
     const bool usable = listening && !parts_.window.isMinimized() && parts_.window.hasInputFocus();
     parts_.gamepads.setActive(usable);
 }
@@ -171,15 +174,12 @@ void DesktopLoop::drawIfDue(Nanoseconds now) {
     if (!pacer_.isDue(now)) return;
     pacer_.didFrame(now);
     if (parts_.window.isMinimized()) return;
-    next_.clear();
-    if (Window* window = runtime_.keyWindow(); window && window->isVisible()) {
-        window->buildDrawList(next_);
-    }
-    if (!mustRepaint_ && next_ == shown_) return;
-    mustRepaint_ = false;
-    parts_.renderer.draw(next_, parts_.window.viewport());
+    session_.presentIfChanged();
+}
+
+void DesktopLoop::present(const DrawList& list) {
+    parts_.renderer.draw(list, parts_.window.viewport());
     SDL_RenderPresent(parts_.window.renderer());
-    shown_.swap(next_);
     if (++frames_ == 1 && parts_.reportStats) {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         std::cerr << "pomelo-stats first-frame-monotonic-ns="
@@ -191,7 +191,8 @@ void DesktopLoop::reportStats(Nanoseconds now) {
     if (now < nextStatsAt_) return;
     nextStatsAt_ = now + kNanosecondsPerSecond;
     std::cerr << "pomelo-stats time=" << secondsFromNanoseconds(now) << " frames=" << frames_
-              << " firings=" << firings_ << " tilt-reads=" << parts_.tilt.readCount() << std::endl;
+              << " firings=" << session_.runtime().runLoop().firingCount()
+              << " tilt-reads=" << parts_.tilt.readCount() << std::endl;
 }
 
 }  // namespace pomelo::platform::sdl

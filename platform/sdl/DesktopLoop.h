@@ -2,29 +2,31 @@
 
 // The desktop's main loop, on one thread:
 //
-//     input:  SDL events (window, keys, mouse, touch, gamepads), the script's timed commands
-//     state:  the run loop's timers, the tilt in use, whether a frame is wanted
-//     output: frames presented, taps sent to the key window
+//     input:  SDL events (window, keys, mouse, touch, gamepads)
+//     state:  the session (timers, script), the tilt in use, whether a frame is wanted
+//     output: frames presented, taps sent to the session
 //
-// Each turn waits, without spinning, for the earliest of three deadlines on the monotonic
-// clock: the run loop's next timer, the script's next command, and the next frame (only when
-// something may have changed the picture). Timers fire on their own deadlines, never once per
-// frame, so the game's 100 ticks and 40 accelerometer updates a second do not depend on the
-// display's refresh rate. A frame rebuilds the draw list and presents it only when it differs
-// from the one on screen (or the window needs repainting): a still menu costs nothing.
+// Each turn waits, without spinning, for the earlier of the session's next deadline and the
+// next frame (only when something may have changed the picture), then steps the session to the
+// monotonic clock's now: timers fire on their own deadlines, never once per frame, so the
+// game's 100 ticks and 40 accelerometer updates a second do not depend on the display's refresh
+// rate. A frame presents the picture only when it differs from the one on screen (or the window
+// needs repainting): a still menu costs nothing.
 //
-// Minimising or hiding the window suspends the run loop, as a phone suspends an app sent to the
+// Minimising or hiding the window suspends the session, as a phone suspends an app sent to the
 // background; showing it again resumes without replaying the missed ticks.
 //
 // Keys beyond tilting: F11 toggles fullscreen, Ctrl+Q quits. Closing the window, or SIGINT or
-// SIGTERM, quits with status 0; a script that fails while playing quits with status 2.
+// SIGTERM, quits with status 0; a script that fails while playing quits with status 2, a log
+// that cannot be written with status 1.
 
 #include <cstdint>
 #include <optional>
 
-#include "platform/Application.h"
-#include "platform/DrawList.h"
-#include "platform/Script.h"
+#include "platform/Clock.h"
+#include "platform/launch/FileLineSink.h"
+#include "platform/launch/FrontEnd.h"
+#include "platform/launch/Session.h"
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/LoopTiming.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -33,24 +35,28 @@
 
 namespace pomelo::platform::sdl {
 
-class DesktopLoop {
+class DesktopLoop final : public FrontEnd {
   public:
     struct Parts {
         SdlWindow& window;
         SdlRenderer& renderer;
-        Application& application;
         TiltInput& tilt;
         Gamepads& gamepads;
-        ScriptPlayer* script = nullptr;  // null without --script
+        FileLineSink* log = nullptr;  // null without --log
         // Writes "pomelo-stats" lines on stderr (first frame, then counts once a second), for
         // the benchmarks.
         bool reportStats = false;
     };
 
-    explicit DesktopLoop(Parts parts);
+    // Launches the application: its clock starts here.
+    DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSettings settings);
 
     // Runs until the player quits; returns the process's exit status.
     int run();
+
+    Nanoseconds now() const override { return clock_.now(); }
+    TiltSource* tiltSource() override { return &parts_.tilt; }
+    void present(const DrawList& list) override;
 
   private:
     void handle(const SDL_Event& event);
@@ -59,23 +65,19 @@ class DesktopLoop {
     void tap(Point point);
     void setInBackground(bool background);
     void repaint();
-    void runScript(Nanoseconds now);
+    void checkScriptAndLog();
     void updateGamepads();
     void drawIfDue(Nanoseconds now);
     void reportStats(Nanoseconds now);
 
     Parts parts_;
-    Runtime& runtime_;
+    MonotonicClock clock_;
+    Session session_;
     FramePacer pacer_;
-    DrawList shown_;
-    DrawList next_;
-    bool mustRepaint_ = true;
     bool quit_ = false;
     int status_ = 0;
-    std::optional<Nanoseconds> scriptDue_;
 
     std::int64_t frames_ = 0;
-    std::int64_t firings_ = 0;
     Nanoseconds nextStatsAt_ = 0;
 };
 

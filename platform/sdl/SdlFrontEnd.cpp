@@ -5,24 +5,21 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/EventLog.h"
-#include "platform/Script.h"
 #include "platform/Window.h"
+#include "platform/launch/FileLineSink.h"
+#include "platform/launch/Launch.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/Gamepads.h"
-#include "platform/sdl/RecordedTilt.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TiltInput.h"
@@ -31,8 +28,6 @@ namespace pomelo::platform::sdl {
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kCannotPlay = 1;
 constexpr int kIconSize = 64;
 
 // SDL's video and SDL_ttf, for as long as the front end runs.
@@ -77,26 +72,6 @@ class SdlSession {
     bool ttfOk_ = false;
 };
 
-std::optional<std::vector<ScriptCommand>> readScript(const std::string& path) {
-    ParsedScript parsed;
-    if (path == "-") {
-        parsed = parseScript(std::cin);
-    } else {
-        std::ifstream file(path);
-        if (!file) {
-            std::cerr << "pomelo: cannot read script '" << path << "': " << std::strerror(errno)
-                      << "\n";
-            return std::nullopt;
-        }
-        parsed = parseScript(file);
-    }
-    if (parsed.error) {
-        std::cerr << "pomelo: script " << parsed.error->describe() << "\n";
-        return std::nullopt;
-    }
-    return std::move(parsed.commands);
-}
-
 void setWindowIcon(SdlWindow& window, ImageCache& images) {
     const std::string* svg = images.source("icon/pomelo");
     if (!svg) return;
@@ -106,86 +81,75 @@ void setWindowIcon(SdlWindow& window, ImageCache& images) {
     }
 }
 
-std::unique_ptr<RandomSource> makeRandom(const Options& options) {
-    if (options.seed) return std::make_unique<SeededRandom>(*options.seed);
-    return std::make_unique<SystemRandom>();
-}
-
 }  // namespace
 
-int run(const Options& options, MainInterfaceLoader loader) {
+int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     // What the command line names is read before any window opens, so that a mistake in it is
     // a one-line error rather than a window that flashes and closes.
+    std::string error;
     std::optional<RecordedTilt> recording;
     if (options.tiltFile) {
-        ParsedTiltFile parsed = readTiltFile(*options.tiltFile);
-        if (parsed.error) {
-            std::cerr << "pomelo: --tilt-file " << parsed.error->describe() << "\n";
-            return kBadInput;
+        recording = loadTiltFile(*options.tiltFile, error);
+        if (!recording) {
+            reportError(app, error);
+            return kExitBadInput;
         }
-        recording.emplace(std::move(parsed.samples));
     }
     std::optional<std::vector<ScriptCommand>> script;
     if (options.script) {
-        script = readScript(*options.script);
-        if (!script) return kBadInput;
+        script = loadScript(*options.script, error);
+        if (!script) {
+            reportError(app, error);
+            return kExitBadInput;
+        }
     }
 
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
     if (!assets.dir) {
-        std::cerr << "pomelo: " << assets.error << "\n";
-        return kCannotPlay;
+        reportError(app, assets.error);
+        return kExitCannotPlay;
     }
     const LocatedFonts fonts = locateFonts();
     if (!fonts.files) {
-        std::cerr << "pomelo: " << fonts.error << "\n";
-        return kCannotPlay;
+        reportError(app, fonts.error);
+        return kExitCannotPlay;
     }
 
     SdlSession session;
     if (!session.videoOk()) {
-        std::cerr
-            << "pomelo: no display found to open a window on (" << session.videoError() << ").\n"
-            << "To play without one, run the headless mode: pomelo --headless --script FILE\n";
-        return kCannotPlay;
+        reportError(app, "no display found to open a window on (" + session.videoError() +
+                             ").\nTo play without one, run the headless mode: " + app.name +
+                             " --headless --script FILE");
+        return kExitCannotPlay;
     }
     if (!session.ttfOk()) {
-        std::cerr << "pomelo: cannot draw text: " << TTF_GetError() << "\n";
-        return kCannotPlay;
+        reportError(app, std::string("cannot draw text: ") + TTF_GetError());
+        return kExitCannotPlay;
     }
 
-    std::string error;
-    std::unique_ptr<SdlWindow> window =
-        SdlWindow::open({Window::kScreenBounds.size, options.scale, options.fullscreen}, error);
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(
+        {Window::kScreenBounds.size, windowOptions.scale, windowOptions.fullscreen}, error);
     if (!window) {
-        std::cerr << "pomelo: " << error << "\n";
-        return kCannotPlay;
+        reportError(app, error);
+        return kExitCannotPlay;
     }
     SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files);
     setWindowIcon(*window, renderer.images());
 
-    // Launch: the runtime's clock starts here, so log times and tilt-file times count from it.
-    Runtime runtime(std::make_unique<MonotonicClock>(), makeRandom(options));
     TiltInput tilt;
     if (recording) tilt.setRecording(&*recording);
-    SettableTilt scriptTilt;
-    tilt.setScriptTilt(&scriptTilt);
-    runtime.sharedAccelerometer().setTiltSource(&tilt);
-
-    std::optional<EventLog> log;
-    if (options.log) log.emplace(std::cout, runtime.clock());
-    Application application(runtime, loader, log ? &*log : nullptr);
-
-    std::optional<ScriptPlayer> player;
-    if (script) {
-        player.emplace(std::move(*script), application, scriptTilt);
-        player->setTiltListener([&tilt] { tilt.scriptDidTilt(); });
-    }
-
+    std::optional<FileLineSink> log;
+    if (options.log) log.emplace(STDOUT_FILENO);
     Gamepads gamepads(tilt);
     const char* stats = std::getenv("POMELO_STATS");
-    DesktopLoop loop({*window, renderer, application, tilt, gamepads, player ? &*player : nullptr,
-                      stats && *stats && std::strcmp(stats, "0") != 0});
+
+    SessionSettings settings;
+    settings.seed = options.seed;
+    settings.script = std::move(script);
+    settings.log = log ? &*log : nullptr;
+    DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
+                      stats && *stats && std::strcmp(stats, "0") != 0},
+                     app.loader, std::move(settings));
     return loop.run();
 }
 

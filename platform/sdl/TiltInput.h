@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "platform/Accelerometer.h"
-#include "platform/sdl/RecordedTilt.h"
+#include "platform/launch/RecordedTilt.h"
 
 namespace pomelo::platform::sdl {
 

@@ -1,14 +1,13 @@
-#include "platform/Script.h"
+#include "platform/launch/Script.h"
 
-#include <charconv>
-#include <cmath>
-#include <sstream>
+#include <limits>
 
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/EventLog.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "platform/launch/LineReader.h"
 
 namespace pomelo::platform {
 
@@ -16,19 +15,8 @@ namespace {
 
 // A wait longer than this is surely a typo, and would overflow the clock soon after.
 constexpr double kLongestWait = 1'000'000;
-
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line.substr(0, line.find('#')));
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
-
-bool parseDouble(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(out);
-}
+// Tilts beyond any that a hand can give are still samples; the game clamps what they do.
+constexpr double kAnyTilt = std::numeric_limits<double>::max();
 
 }  // namespace
 
@@ -36,42 +24,43 @@ std::string ScriptError::describe() const {
     return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
 }
 
-ParsedScript parseScript(std::istream& in) {
+ParsedScript parseScript(std::string_view text) {
     ParsedScript parsed;
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        const std::vector<std::string> w = words(line);
-        if (w.empty()) continue;
+    LineReader reader(text);
+    for (TextLine line; reader.next(line);) {
+        const std::vector<std::string_view>& w = line.words;
         auto fail = [&](std::string message) {
-            parsed.error = ScriptError{number, std::move(message)};
+            parsed.error = ScriptError{line.number, std::move(message)};
             parsed.commands.clear();
         };
         ScriptCommand command;
-        command.line = number;
-        const std::string& verb = w[0];
+        command.line = line.number;
+        const std::string_view verb = w[0];
         if (verb == "press") {
             if (w.size() != 2) {
                 fail("press takes one action name, such as 'press secondClick'");
                 return parsed;
             }
             command.kind = ScriptCommand::Kind::press;
-            command.action = w[1];
+            command.action = std::string(w[1]);
         } else if (verb == "tilt") {
-            if (w.size() != 2 || !parseDouble(w[1], command.tilt)) {
+            const NumberCheck tilt =
+                w.size() == 2 ? readNumberWithin(w[1], -kAnyTilt, kAnyTilt) : NumberCheck{};
+            if (!tilt.ok) {
                 fail("tilt takes one number of g, such as 'tilt 0.5'");
                 return parsed;
             }
             command.kind = ScriptCommand::Kind::tilt;
+            command.tilt = tilt.value;
         } else if (verb == "wait") {
-            double seconds = 0;
-            if (w.size() != 2 || !parseDouble(w[1], seconds) || seconds < 0 ||
-                seconds > kLongestWait) {
+            const NumberCheck seconds =
+                w.size() == 2 ? readNumberWithin(w[1], 0, kLongestWait) : NumberCheck{};
+            if (!seconds.ok) {
                 fail("wait takes one number of seconds from 0 to 1000000, such as 'wait 1.5'");
                 return parsed;
             }
             command.kind = ScriptCommand::Kind::wait;
-            command.duration = nanosecondsFromSeconds(seconds);
+            command.duration = nanosecondsFromSeconds(seconds.value);
         } else if (verb == "state") {
             if (w.size() != 1) {
                 fail("state takes nothing after it");
@@ -79,7 +68,8 @@ ParsedScript parseScript(std::istream& in) {
             }
             command.kind = ScriptCommand::Kind::state;
         } else {
-            fail("unknown command '" + verb + "' (expected press, tilt, wait or state)");
+            fail("unknown command '" + std::string(verb) +
+                 "' (expected press, tilt, wait or state)");
             return parsed;
         }
         parsed.commands.push_back(std::move(command));

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "platform/launch/RecordedTilt.h"
 
-#include "platform/sdl/RecordedTilt.h"
-
-namespace pomelo::platform::sdl {
+namespace pomelo::platform {
 namespace {
 
 ParsedTiltFile parse(const std::string& text) {
-    std::istringstream in(text);
-    return parseTiltFile(in, "walk.tilt");
+    return parseTiltFile(text, "walk.tilt");
 }
 
 TEST(RecordedTiltFile, ReadsSamplesSkippingCommentsAndBlankLines) {
@@ -84,4 +81,4 @@ TEST(RecordedTilt, OfSamplesAtTheSameInstantTheLastOneHolds) {
 }
 
 }  // namespace
-}  // namespace pomelo::platform::sdl
+}  // namespace pomelo::platform

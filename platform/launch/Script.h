@@ -13,9 +13,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Accelerometer.h"
@@ -46,7 +46,7 @@ struct ParsedScript {
     std::optional<ScriptError> error;
 };
 
-ParsedScript parseScript(std::istream& in);
+ParsedScript parseScript(std::string_view text);
 
 class ScriptPlayer {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 
-// A recorded stream of tilt samples, replayed on the real clock (--tilt-file). Needs no SDL.
+// A recorded stream of tilt samples, replayed on the game clock (--tilt-file).
 //
 // The file holds one sample a line, "SECONDS X": the time since launch at which the sample
 // takes effect and the sideways tilt in g. '#' starts a comment; blank lines are skipped.
@@ -8,14 +8,14 @@
 // one takes effect; before the first sample the device lies level.
 
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Time.h"
 
-namespace pomelo::platform::sdl {
+namespace pomelo::platform {
 
 struct TiltSample {
     Nanoseconds time = 0;
@@ -37,7 +37,7 @@ struct ParsedTiltFile {
 };
 
 // `name` is only used to name the file in an error.
-ParsedTiltFile parseTiltFile(std::istream& in, const std::string& name);
+ParsedTiltFile parseTiltFile(std::string_view text, const std::string& name);
 ParsedTiltFile readTiltFile(const std::string& path);
 
 class RecordedTilt {
@@ -55,4 +55,4 @@ class RecordedTilt {
     std::vector<TiltSample> samples_;
 };
 
-}  // namespace pomelo::platform::sdl
+}  // namespace pomelo::platform

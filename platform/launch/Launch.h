@@ -1,0 +1,37 @@
+#pragma once
+
+// The launch steps every front end shares before its session starts: reading the script and
+// the recorded tilt that the command line names, and reporting what went wrong in one line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/launch/AppInfo.h"
+#include "platform/launch/RecordedTilt.h"
+#include "platform/launch/Script.h"
+
+namespace pomelo::platform {
+
+// Exit statuses shared by every front end.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitCannotPlay = 1;  // no display, no assets, a log nobody can read
+inline constexpr int kExitBadInput = 2;    // a bad flag, script or tilt file
+
+// Reads and parses a script from `path` ("-" is standard input). On failure returns nothing and
+// sets `error` to "cannot read script 'walk.pomelo': No such file or directory" or
+// "script line 3: ...".
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error);
+
+// The same for --tilt-file: "--tilt-file walk.tilt:3: ...".
+std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& error);
+
+// "pomelo: <message>" on standard error, one line.
+void reportError(const AppInfo& app, std::string_view message);
+
+// The process entry that each front end's entry file provides: reads the command line, launches
+// the application and runs it until the player quits. Returns the exit status.
+int applicationMain(int argc, char** argv, const AppInfo& app);
+
+}  // namespace pomelo::platform

@@ -1,0 +1,122 @@
+#include "platform/launch/Session.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Window.h"
+
+namespace pomelo::platform {
+
+namespace {
+
+std::unique_ptr<Clock> makeClock(ManualClock*& keep) {
+    auto clock = std::make_unique<ManualClock>();
+    keep = clock.get();
+    return clock;
+}
+
+std::unique_ptr<RandomSource> makeRandom(std::optional<std::uint64_t> seed) {
+    if (seed) return std::make_unique<SeededRandom>(*seed);
+    return std::make_unique<SystemRandom>();
+}
+
+std::optional<Nanoseconds> earliest(std::optional<Nanoseconds> a, std::optional<Nanoseconds> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
+
+}  // namespace
+
+Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings settings)
+    : frontEnd_(frontEnd),
+      clock_(nullptr),
+      runtime_(makeClock(clock_), makeRandom(settings.seed)),
+      longestStep_(settings.longestStep) {
+    TiltSource* tilt = frontEnd_.tiltSource();
+    runtime_.sharedAccelerometer().setTiltSource(tilt ? tilt : &scriptTilt_);
+    if (settings.log) log_.emplace(*settings.log, runtime_.clock());
+    application_.emplace(runtime_, loader, log_ ? &*log_ : nullptr);
+    if (settings.script) {
+        player_.emplace(std::move(*settings.script), *application_, scriptTilt_);
+        scriptDue_ = clock_->now();
+    }
+}
+
+bool Session::step(Nanoseconds now) {
+    RunLoop& runLoop = runtime_.runLoop();
+    if (runLoop.isSuspended()) return false;
+    if (longestStep_ > 0 && now - clock_->now() > longestStep_) {
+        // The process was stopped or the machine slept: replaying all of it would be a burst of
+        // ticks the player never saw coming.
+        const Nanoseconds from = now - longestStep_;
+        runLoop.dropMissedBefore(from);
+        clock_->setNow(from);
+    }
+    bool changed = std::exchange(changed_, false);
+    while (true) {
+        const std::optional<Nanoseconds> next = earliest(runLoop.nextDeadline(), scriptDue_);
+        if (!next || *next > now) break;
+        clock_->setNow(*next);
+        if (runLoop.runDue() > 0) changed = true;
+        if (scriptDue_ && *scriptDue_ <= clock_->now()) {
+            runScript();
+            changed = true;
+        }
+        if (runLoop.isSuspended()) return changed;
+    }
+    clock_->setNow(now);
+    return changed;
+}
+
+std::optional<Nanoseconds> Session::nextDeadline() const {
+    if (isSuspended()) return std::nullopt;
+    return earliest(runtime_.runLoop().nextDeadline(), scriptDue_);
+}
+
+void Session::runScript() {
+    scriptDue_ = player_->runDue(clock_->now());
+}
+
+bool Session::tap(Point p) {
+    Window* window = runtime_.keyWindow();
+    if (!window || !window->tapAt(p)) return false;
+    changed_ = true;
+    return true;
+}
+
+void Session::suspend() {
+    runtime_.runLoop().suspend();
+}
+
+void Session::resume(Nanoseconds now) {
+    RunLoop& runLoop = runtime_.runLoop();
+    if (!runLoop.isSuspended()) return;
+    clock_->setNow(now);
+    runLoop.resume();
+    changed_ = true;
+    mustPresent_ = true;
+}
+
+bool Session::presentIfChanged() {
+    next_.clear();
+    if (const Window* window = runtime_.keyWindow(); window && window->isVisible()) {
+        window->buildDrawList(next_);
+    }
+    if (!mustPresent_ && next_ == shown_) return false;
+    mustPresent_ = false;
+    frontEnd_.present(next_);
+    shown_.swap(next_);
+    return true;
+}
+
+const std::optional<ScriptError>& Session::scriptError() const {
+    static const std::optional<ScriptError> none;
+    return player_ ? player_->error() : none;
+}
+
+void Session::setScriptTiltListener(std::function<void()> listener) {
+    if (player_) player_->setTiltListener(std::move(listener));
+}
+
+}  // namespace pomelo::platform

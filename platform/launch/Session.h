@@ -1,0 +1,95 @@
+#pragma once
+
+// One launched application on a front end: the launch that every front end shares (random
+// source, runtime, tilt, event log, application, script) and the step that runs it. See
+// FrontEnd.h for how a front end drives it.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/Accelerometer.h"
+#include "platform/Application.h"
+#include "platform/DrawList.h"
+#include "platform/EventLog.h"
+#include "platform/Geometry.h"
+#include "platform/LineSink.h"
+#include "platform/Runtime.h"
+#include "platform/launch/FrontEnd.h"
+#include "platform/launch/Script.h"
+
+namespace pomelo::platform {
+
+struct SessionSettings {
+    std::optional<std::uint64_t> seed;  // seeded random numbers; the system's when unset
+    std::optional<std::vector<ScriptCommand>> script;
+    LineSink* log = nullptr;  // where the event log goes; null writes none
+    // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
+    // time, where there are no gaps.
+    Nanoseconds longestStep = milliseconds(250);
+};
+
+class Session {
+  public:
+    static constexpr Nanoseconds kLongestStep = milliseconds(250);
+
+    // The application launches here: its clock reads 0.
+    Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings settings);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Advances the application to `now` (the front end's clock): timers and script commands run
+    // at their own deadlines, timers first when both fall on one instant. Returns whether the
+    // picture may have changed since the last step.
+    bool step(Nanoseconds now);
+    // When step() next has something to do; nothing while suspended or idle.
+    std::optional<Nanoseconds> nextDeadline() const;
+
+    // A tap at `p` in window points: presses the button under it on the top screen, if any.
+    bool tap(Point p);
+
+    void suspend();
+    // Back from the background at `now`; what fell due meanwhile is dropped.
+    void resume(Nanoseconds now);
+    bool isSuspended() const { return runtime_.runLoop().isSuspended(); }
+
+    // Presents the picture if it differs from the last one presented, or if repaint() asked.
+    // Returns whether it presented.
+    bool presentIfChanged();
+    // The next presentIfChanged() presents even an unchanged picture (a resize, an expose).
+    void repaint() { mustPresent_ = true; }
+
+    bool hasScript() const { return player_.has_value(); }
+    // When the script's next command is due; nothing once it has finished or failed.
+    std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
+    bool scriptFinished() const { return !player_ || player_->finished(); }
+    const std::optional<ScriptError>& scriptError() const;
+    // The tilt the script's tilt commands set, and a listener told after each one, so that a
+    // front end can make it the tilt in use.
+    SettableTilt& scriptTilt() { return scriptTilt_; }
+    void setScriptTiltListener(std::function<void()> listener);
+
+    Nanoseconds now() const { return clock_->now(); }
+    Runtime& runtime() { return runtime_; }
+    Application& application() { return *application_; }
+
+  private:
+    void runScript();
+
+    FrontEnd& frontEnd_;
+    ManualClock* clock_;
+    Runtime runtime_;
+    Nanoseconds longestStep_;
+    SettableTilt scriptTilt_;
+    std::optional<EventLog> log_;
+    std::optional<Application> application_;
+    std::optional<ScriptPlayer> player_;
+    std::optional<Nanoseconds> scriptDue_;
+    bool changed_ = true;
+    bool mustPresent_ = true;
+    DrawList shown_;
+    DrawList next_;
+};
+
+}  // namespace pomelo::platform

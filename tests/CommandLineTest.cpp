@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/launch/CommandLine.h"
+
+namespace pomelo::platform {
+namespace {
+
+struct WindowFlags {
+    std::optional<int> scale;
+    bool fullscreen = false;
+    std::vector<FrontEndFlag> flags{
+        {"--scale", "N", "draw at N times",
+         [this](const std::string& value) -> std::optional<std::string> {
+             const auto n = wholeNumberWithin(value, 1, 16);
+             if (!n) return "'" + value + "' is not a whole number from 1 to 16";
+             scale = static_cast<int>(*n);
+             return std::nullopt;
+         }},
+        {"--fullscreen", "", "start fullscreen",
+         [this](const std::string&) -> std::optional<std::string> {
+             fullscreen = true;
+             return std::nullopt;
+         }},
+    };
+};
+
+TEST(CommandLine, ReadsEveryOptionAndAFrontEndsOwnFlags) {
+    WindowFlags window;
+    const auto ok = parseCommandLine({"--headless", "--seed", "12", "--script=-", "--scale", "3",
+                                      "--fullscreen", "--log", "--tilt-file", "t.txt"},
+                                     window.flags);
+    ASSERT_FALSE(ok.error) << ok.error->message;
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(ok.options.seed, 12u);
+    EXPECT_EQ(ok.options.script, "-");
+    EXPECT_EQ(window.scale, 3);
+    EXPECT_TRUE(window.fullscreen && ok.options.log);
+    EXPECT_EQ(ok.options.tiltFile, "t.txt");
+}
+
+TEST(CommandLine, NamesTheFlagAtFaultInOneLine) {
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--scale", "0"}, "--scale"}, {{"--scale", "two"}, "--scale"},
+        {{"--scale"}, "--scale"},      {{"--fullscreen=yes"}, "--fullscreen"},
+        {{"--seed"}, "--seed"},        {{"--seed", "-4"}, "--seed"},
+        {{"--bogus"}, "--bogus"},      {{"--help=yes"}, "--help"},
+    };
+    for (const auto& [arguments, named] : bad) {
+        WindowFlags window;
+        const auto parsed = parseCommandLine(arguments, window.flags);
+        ASSERT_TRUE(parsed.error) << arguments[0];
+        EXPECT_NE(parsed.error->message.find(named), std::string::npos) << parsed.error->message;
+        EXPECT_EQ(parsed.error->message.find('\n'), std::string::npos);
+    }
+    // Without the window's flags, --scale is no flag at all.
+    EXPECT_TRUE(parseCommandLine({"--scale", "2"}).error);
+}
+
+TEST(CommandLine, HelpListsTheFrontEndsFlagsAndTheApplicationsOwnLine) {
+    WindowFlags window;
+    const AppInfo app{"pomelo", "1.0.0", "A line about the game.", nullptr};
+    const std::string help = usageText(app, window.flags);
+    EXPECT_EQ(help.rfind("Usage: pomelo [OPTION]...\nA line about the game.\n", 0), 0u) << help;
+    EXPECT_NE(help.find("  --scale N         draw at N times\n"), std::string::npos) << help;
+    EXPECT_EQ(usageText(app).find("--scale"), std::string::npos);
+    EXPECT_EQ(versionText(app), "pomelo 1.0.0\n");
+}
+
+}  // namespace
+}  // namespace pomelo::platform
