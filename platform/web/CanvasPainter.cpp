@@ -22,11 +22,10 @@ void paintOnCanvas(const DrawList& list) {
                 break;
             case DrawCommand::Kind::text:
                 if (!command.name.empty() && !c.isClear()) {
-                    pomelo_canvas_text(command.name.c_str(), r.minX(), r.minY(), r.size.width,
-                                       r.size.height, command.fontSize,
-                                       command.weight == FontWeight::bold,
-                                       static_cast<int>(command.alignment), command.wraps, c.r,
-                                       c.g, c.b, c.a);
+                    pomelo_canvas_text(
+                        command.name.c_str(), r.minX(), r.minY(), r.size.width, r.size.height,
+                        command.fontSize, command.weight == FontWeight::bold,
+                        static_cast<int>(command.alignment), command.wraps, c.r, c.g, c.b, c.a);
                 }
                 break;
         }

@@ -32,6 +32,14 @@ void PageTilt::releasePointer(int pointer) {
     if (pointers_.erase(pointer) > 0) use(PageTiltDevice::hand);
 }
 
+void PageTilt::releaseAll() {
+    bool wasHeld = !pointers_.empty();
+    for (const bool key : keys_) wasHeld = wasHeld || key;
+    pointers_.clear();
+    for (bool& key : keys_) key = false;
+    if (wasHeld) use(PageTiltDevice::hand);
+}
+
 double PageTilt::handX() const {
     bool left = keys_[static_cast<int>(TiltKey::leftArrow)] || keys_[static_cast<int>(TiltKey::a)];
     bool right =

@@ -36,6 +36,9 @@ class PageTilt final : public TiltSource {
     // A pointer (a finger, or the mouse) is held on one half of the screen, or let go.
     void holdPointer(int pointer, ScreenHalf half);
     void releasePointer(int pointer);
+    // The page lost the keyboard's focus: what was held is let go, since its release will not
+    // arrive.
+    void releaseAll();
     // Not owned: the tilt a script sets.
     void setScriptTilt(const SettableTilt* tilt) { script_ = tilt; }
     void scriptDidTilt() { use(PageTiltDevice::script); }

@@ -73,6 +73,17 @@ TEST(PageTiltHand, KeysAndHeldHalvesTiltHalfAGeeAndBothWaysIsLevel) {
     }
 }
 
+TEST(PageTiltHand, LosingTheFocusLetsGoOfEverythingHeld) {
+    PageTilt tilt;
+    tilt.setKey(TiltKey::d, true);
+    tilt.holdPointer(4, ScreenHalf::right);
+    tilt.releaseAll();
+    EXPECT_EQ(tilt.currentTilt(0).x, 0);
+    tilt.releasePointer(4);  // its release arrives after all
+    tilt.setKey(TiltKey::a, true);
+    EXPECT_EQ(tilt.currentTilt(0).x, -0.5);
+}
+
 TEST(PageTiltMotion, TheLatestSampleIsReadWithAllItsAxes) {
     PageTilt tilt;
     EXPECT_FALSE(tilt.hasMotion());

@@ -1,0 +1,134 @@
+// What the browser game's tests share: a static server for the built site on 127.0.0.1, that
+// records every request and can be stopped; Debian's Chromium, headless, on a closed network;
+// and a page of the game, with its console and, before it loads, the sensor readings to send.
+
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+export const siteDir = resolve(process.env.POMELO_WEB_SITE ?? join(here, '../../build/web/site'));
+export const scriptsDir = resolve(join(here, '../scripts'));
+export const chromiumPath = process.env.POMELO_CHROMIUM ?? '/usr/lib/chromium/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.pomelo': 'text/plain; charset=utf-8',
+};
+
+// Serves the site, and tests/scripts/ under /scripts/. `requests` lists every path asked for.
+export async function startServer() {
+  const requests = [];
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests.push(path);
+    const [root, rest] = path.startsWith('/scripts/')
+      ? [scriptsDir, path.slice('/scripts/'.length)]
+      : [siteDir, path === '/' ? 'index.html' : path.slice(1)];
+    const file = normalize(join(root, rest));
+    try {
+      if (!file.startsWith(root) || !(await stat(file)).isFile()) throw new Error('not a file');
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found');
+    }
+  });
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    requests,
+    async close() {
+      for (const socket of sockets) socket.destroy();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+export async function launchChromium() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-default-apps',
+    ],
+  });
+}
+
+// A phone's screen: 320 × 480 CSS pixels would be the game's own size; a real phone is taller.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// Opens the game at `query` ("?seed=5&log"). `accelerometer`, when given, is the reading in
+// m/s² ({x, y, z}) that Chromium's emulated sensor reports from before the page loads. The page
+// object gains `logLines` (console.log lines that are JSON), `consoleMessages` and `errors`.
+export async function openGame(browser, server, query = '', options = {}) {
+  const context = await browser.newContext(options.device ?? {});
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  if (options.accelerometer) {
+    await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type: 'accelerometer' });
+    await setAccelerometer(cdp, options.accelerometer);
+  }
+  page.logLines = [];
+  page.consoleMessages = [];
+  page.errors = [];
+  page.on('console', (message) => {
+    page.consoleMessages.push({ type: message.type(), text: message.text() });
+    if (message.type() === 'log' && message.text().startsWith('{')) {
+      page.logLines.push(JSON.parse(message.text()));
+    }
+  });
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  page.cdp = cdp;
+  await page.goto(server.url + query);
+  await page.waitForFunction(() => window.pomeloStats && window.pomeloStats().frames > 0);
+  return { context, page };
+}
+
+export async function setAccelerometer(cdp, { x, y, z }) {
+  await cdp.send('Emulation.setSensorOverrideReadings', {
+    type: 'accelerometer',
+    reading: { xyz: { x, y, z } },
+  });
+}
+
+export async function stats(page) {
+  return page.evaluate(() => window.pomeloStats());
+}
+
+// A tap on the canvas at (x, y) in the game's 320 × 480 points.
+export async function tapAt(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  const at = { x: box.x + (x * box.width) / 320, y: box.y + (y * box.height) / 480 };
+  if (page.context()._options?.hasTouch) {
+    await page.touchscreen.tap(at.x, at.y);
+  } else {
+    await page.mouse.click(at.x, at.y);
+  }
+}
+
+export function sleep(ms) {
+  return new Promise((done) => setTimeout(done, ms));
+}
