@@ -15,7 +15,7 @@ void pomelo_motion(double x, double y, double z);
 // The canvas changed size, or an image arrived: the next frame must draw.
 void pomelo_repaint();
 // Counters for the tests and benchmarks: 0 timer firings, 1 accelerometer reads, 2 frames
-// drawn, 3 whether the game is suspended.
+// drawn, 3 whether the game is suspended, 4 motion readings taken as samples.
 double pomelo_stat(int which);
 
 // Game → page.

@@ -10,7 +10,6 @@ mergeInto(LibraryManager.library, {
     context: null,
     images: {},
     fonts: '"DejaVu Sans", Verdana, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif',
-    motionListening: false,
     permissionAsked: false,
     wakeLockWanted: false,
     wakeLock: null,
@@ -33,17 +32,19 @@ mergeInto(LibraryManager.library, {
       _pomelo_repaint();
     },
 
-    listenToMotion: function() {
-      if (PomeloPage.motionListening) return;
-      PomeloPage.motionListening = true;
-      // A field the browser leaves null (a desktop browser sends one such event) becomes NaN,
-      // which the game does not take for a level phone.
+    // A field the browser leaves null (a desktop browser sends one such event) becomes NaN,
+    // which the game does not take for a level phone.
+    onMotion: function(event) {
+      var a = event.accelerationIncludingGravity || {};
       var field = function(value) { return typeof value === 'number' ? value : NaN; };
-      window.addEventListener('devicemotion', function(event) {
-        var a = event.accelerationIncludingGravity;
-        if (!a) a = {};
-        _pomelo_motion(field(a.x), field(a.y), field(a.z));
-      });
+      _pomelo_motion(field(a.x), field(a.y), field(a.z));
+    },
+
+    // Listening again starts the sensor anew: a browser may not start it for a listener added
+    // before the page was shown, or before the player allowed motion data.
+    listenToMotion: function() {
+      window.removeEventListener('devicemotion', PomeloPage.onMotion);
+      window.addEventListener('devicemotion', PomeloPage.onMotion);
     },
 
     requestWakeLock: function() {
@@ -122,18 +123,22 @@ mergeInto(LibraryManager.library, {
     PomeloPage.canvas = document.getElementById('screen');
     PomeloPage.context = PomeloPage.canvas.getContext('2d', {alpha: false});
     window.addEventListener('resize', PomeloPage.fit);
-    document.addEventListener('visibilitychange', PomeloPage.requestWakeLock);
-    // Where the browser asks no permission (everywhere but iOS), motion data needs none.
-    if (typeof DeviceMotionEvent === 'undefined' ||
-        typeof DeviceMotionEvent.requestPermission !== 'function') {
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState !== 'visible') return;
+      PomeloPage.requestWakeLock();
       PomeloPage.listenToMotion();
-    }
+    });
+    // Where the browser wants permission for motion data (iOS), nothing arrives until the first
+    // tap has asked; elsewhere it arrives from now on.
+    PomeloPage.listenToMotion();
     window.pomeloStats = function() {
       return {
         firings: _pomelo_stat(0),
         tiltReads: _pomelo_stat(1),
         frames: _pomelo_stat(2),
         suspended: _pomelo_stat(3) !== 0,
+        motionSamples: _pomelo_stat(4),
+        memoryBytes: HEAP8.length,
         firstFrameAt: PomeloPage.firstFrameAt
       };
     };
@@ -166,8 +171,12 @@ mergeInto(LibraryManager.library, {
   // Taps are the user gestures that iOS lets ask for motion data; the first one asks.
   pomelo_page_ask_motion_permission__deps: ['$PomeloPage'],
   pomelo_page_ask_motion_permission: function() {
-    if (PomeloPage.permissionAsked || PomeloPage.motionListening) return;
+    if (PomeloPage.permissionAsked) return;
     PomeloPage.permissionAsked = true;
+    if (typeof DeviceMotionEvent === 'undefined' ||
+        typeof DeviceMotionEvent.requestPermission !== 'function') {
+      return;
+    }
     DeviceMotionEvent.requestPermission().then(function(state) {
       if (state === 'granted') PomeloPage.listenToMotion();
     }, function() {});

@@ -99,6 +99,7 @@ class BrowserPage final : public FrontEnd {
     void motion(const MotionReading& reading) {
         if (const std::optional<Acceleration> sample = converter_.convert(reading, now())) {
             tilt_.setMotion(*sample);
+            ++motionSamples_;
         }
     }
     void repaint() { repaintWanted_ = true; }
@@ -113,6 +114,8 @@ class BrowserPage final : public FrontEnd {
                 return static_cast<double>(frames_);
             case 3:
                 return session_.isSuspended() ? 1 : 0;
+            case 4:
+                return static_cast<double>(motionSamples_);
             default:
                 return 0;
         }
@@ -273,6 +276,7 @@ class BrowserPage final : public FrontEnd {
     // The screen on top when each held pointer went down.
     std::map<int, const ViewController*> pressedOn_;
     std::int64_t frames_ = 0;
+    std::int64_t motionSamples_ = 0;
     bool repaintWanted_ = true;
     bool wakeLockHeld_ = false;
     bool reportedScriptError_ = false;

@@ -10,7 +10,7 @@ import { chromium } from 'playwright-core';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = resolve(process.env.POMELO_WEB_SITE ?? join(here, '../../build/web/site'));
-export const scriptsDir = resolve(join(here, '../scripts'));
+export const scriptsDir = resolve(join(here, 'scripts'));
 export const chromiumPath = process.env.POMELO_CHROMIUM ?? '/usr/lib/chromium/chromium';
 
 const types = {
