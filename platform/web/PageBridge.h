@@ -17,6 +17,9 @@ void pomelo_repaint();
 // Counters for the tests and benchmarks: 0 timer firings, 1 accelerometer reads, 2 frames
 // drawn, 3 whether the game is suspended, 4 motion readings taken as samples.
 double pomelo_stat(int which);
+// Where the shown button wired to `action` stands on the top screen, in window points: axis 0
+// is x, 1 is y; -1 when there is no such button. For the tests, which tap what a player sees.
+double pomelo_button_centre(const char* action, int axis);
 
 // Game → page.
 // Fits the canvas, starts listening where no permission is needed, downloads the script, and

@@ -142,6 +142,12 @@ mergeInto(LibraryManager.library, {
         firstFrameAt: PomeloPage.firstFrameAt
       };
     };
+    window.pomeloButtonCentre = function(action) {
+      var pointer = PomeloPage.passString(action);
+      var centre = {x: _pomelo_button_centre(pointer, 0), y: _pomelo_button_centre(pointer, 1)};
+      _free(pointer);
+      return centre.x < 0 ? null : centre;
+    };
     var name = new URLSearchParams(window.location.search).get('script');
     if (name === null) {
       PomeloPage.launch(null);

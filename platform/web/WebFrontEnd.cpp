@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Button.h"
 #include "platform/LineSink.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -119,6 +120,20 @@ class BrowserPage final : public FrontEnd {
             default:
                 return 0;
         }
+    }
+
+    // For the tests: where the shown button wired to `action` stands on the top screen, in
+    // window points, so that a test taps what a player would see.
+    std::optional<Point> buttonCentre(std::string_view action) {
+        Window* window = session_.runtime().keyWindow();
+        const Button* button = window ? window->findButton(action) : nullptr;
+        if (!button) return std::nullopt;
+        Point centre = button->center();
+        for (const View* v = button->superview(); v; v = v->superview()) {
+            centre.x += v->frame().minX();
+            centre.y += v->frame().minY();
+        }
+        return centre;
     }
 
   private:
@@ -342,5 +357,12 @@ EMSCRIPTEN_KEEPALIVE void pomelo_repaint() {
 
 EMSCRIPTEN_KEEPALIVE double pomelo_stat(int which) {
     return page ? page->stat(which) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double pomelo_button_centre(const char* action, int axis) {
+    if (!page) return -1;
+    const std::optional<pomelo::platform::Point> centre = page->buttonCentre(action);
+    if (!centre) return -1;
+    return axis == 0 ? centre->x : centre->y;
 }
 }

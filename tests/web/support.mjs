@@ -132,3 +132,46 @@ export async function tapAt(page, x, y) {
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
 }
+
+// Taps the shown button wired to `action` on the top screen, where a player would see it.
+export async function pressButton(page, action) {
+  const centre = await page.evaluate((name) => window.pomeloButtonCentre(name), action);
+  if (!centre) throw new Error(`no shown button for ${action}`);
+  await tapAt(page, centre.x, centre.y);
+}
+
+// Waits until the event log has a line matching `predicate`; returns it.
+export async function waitForLogLine(page, predicate, timeoutMs = 10_000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const line = page.logLines.find(predicate);
+    if (line) return line;
+    if (Date.now() > deadline) {
+      throw new Error(`no such log line in ${timeoutMs} ms; log: ${JSON.stringify(page.logLines)}`);
+    }
+    await sleep(50);
+  }
+}
+
+// The canvas's pixels as {width, height, data} (RGBA), read back from the page.
+export async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return { width: image.width, height: image.height, data: Array.from(image.data) };
+  });
+  return { width, height, data };
+}
+
+// The page told that it was hidden or shown, the way a browser tells it when the tab goes to
+// the background: headless Chromium keeps every page visible, whatever is done to its window.
+export async function setPageHidden(page, hidden) {
+  await page.evaluate((isHidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, 'visibilityState', {
+      configurable: true,
+      get: () => (isHidden ? 'hidden' : 'visible'),
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
