@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, launchChromium, openGame, phone, pressButton, scriptsDir, sleep, startServer,
+  canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, scriptsDir, sleep, startServer,
   waitForLogLine,
 } from './support.mjs';
 
@@ -78,18 +78,6 @@ function changedPixels(a, b, rect) {
     }
   }
   return changed;
-}
-
-function distinctColours(pixels, rect) {
-  const scale = pixels.width / 320;
-  const colours = new Set();
-  for (let y = Math.floor(rect.y * scale); y < Math.floor((rect.y + rect.height) * scale); y += 2) {
-    for (let x = Math.floor(rect.x * scale); x < Math.floor((rect.x + rect.width) * scale); x += 2) {
-      const i = (y * pixels.width + x) * 4;
-      colours.add((pixels.data[i] >> 4) * 256 + (pixels.data[i + 1] >> 4) * 16 + (pixels.data[i + 2] >> 4));
-    }
-  }
-  return colours.size;
 }
 
 test('the canvas shows the banner strip at the device pixel ratio, and the cloud moving', async () => {

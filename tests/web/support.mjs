@@ -82,7 +82,8 @@ export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor:
 
 // Opens the game at `query` ("?seed=5&log"). `accelerometer`, when given, is the reading in
 // m/s² ({x, y, z}) that Chromium's emulated sensor reports from before the page loads. The page
-// object gains `logLines` (console.log lines that are JSON), `consoleMessages` and `errors`.
+// object gains `logLines` (console.log lines that are JSON), `requestUrls`, `consoleMessages`
+// and `errors`.
 export async function openGame(browser, server, query = '', options = {}) {
   const context = await browser.newContext(options.device ?? {});
   const page = await context.newPage();
@@ -92,6 +93,8 @@ export async function openGame(browser, server, query = '', options = {}) {
     await setAccelerometer(cdp, options.accelerometer);
   }
   page.logLines = [];
+  page.requestUrls = [];
+  page.on('request', (request) => page.requestUrls.push(request.url()));
   page.consoleMessages = [];
   page.errors = [];
   page.on('console', (message) => {
@@ -174,4 +177,17 @@ export async function setPageHidden(page, hidden) {
     });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
+}
+
+// How many colours (to 4 bits a channel) a rectangle in points of the canvas shows.
+export function distinctColours(pixels, rect) {
+  const scale = pixels.width / 320;
+  const colours = new Set();
+  for (let y = Math.floor(rect.y * scale); y < Math.floor((rect.y + rect.height) * scale); y += 2) {
+    for (let x = Math.floor(rect.x * scale); x < Math.floor((rect.x + rect.width) * scale); x += 2) {
+      const i = (y * pixels.width + x) * 4;
+      colours.add((pixels.data[i] >> 4) * 256 + (pixels.data[i + 1] >> 4) * 16 + (pixels.data[i + 2] >> 4));
+    }
+  }
+  return colours.size;
 }
