@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine and runs every test: unit tests, the headless mode and the
-# desktop window under Xvfb.
+# Sets up a fresh Debian 12 machine and runs every test: unit tests, the headless mode, the
+# desktop window under Xvfb, and the browser game in headless Chromium (its site is built
+# first, with the web preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
+cmake --preset web
+cmake --build --preset web
 preset="${POMELO_PRESET:-debug}"
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
