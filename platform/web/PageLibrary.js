@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     images: {},
+    rasters: null,  // made at start: a library's objects reach the page as source text
     fonts: '"DejaVu Sans", Verdana, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif',
     permissionAsked: false,
     wakeLockWanted: false,
@@ -120,6 +121,7 @@ mergeInto(LibraryManager.library, {
 
   pomelo_page_start__deps: ['$PomeloPage'],
   pomelo_page_start: function() {
+    PomeloPage.rasters = new Map();
     PomeloPage.canvas = document.getElementById('screen');
     PomeloPage.context = PomeloPage.canvas.getContext('2d', {alpha: false});
     window.addEventListener('resize', PomeloPage.fit);
@@ -226,7 +228,9 @@ mergeInto(LibraryManager.library, {
     context.fillRect(x, y, width, height);
   },
 
-  // An image not yet loaded is skipped; its arrival asks for the frame again.
+  // An image not yet loaded is skipped; its arrival asks for the frame again. A loaded SVG is
+  // drawn once for each size in device pixels it is shown at, and copied from then on: drawing
+  // the vector image itself every frame costs a slow phone its frame rate.
   pomelo_canvas_image__deps: ['$PomeloPage'],
   pomelo_canvas_image: function(name, x, y, width, height) {
     var key = UTF8ToString(name);
@@ -237,9 +241,22 @@ mergeInto(LibraryManager.library, {
       image.src = 'assets/' + key + '.svg';
       PomeloPage.images[key] = image;
     }
-    if (image.complete && image.naturalWidth > 0) {
-      PomeloPage.context.drawImage(image, x, y, width, height);
+    if (!image.complete || image.naturalWidth === 0) return;
+    var canvas = PomeloPage.canvas;
+    var pixelWidth = Math.round(width * canvas.width / 320);
+    var pixelHeight = Math.round(height * canvas.height / 480);
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    var rasterKey = key + ' ' + pixelWidth + 'x' + pixelHeight;
+    var raster = PomeloPage.rasters.get(rasterKey);
+    if (!raster) {
+      if (PomeloPage.rasters.size >= 64) PomeloPage.rasters.clear();
+      raster = document.createElement('canvas');
+      raster.width = pixelWidth;
+      raster.height = pixelHeight;
+      raster.getContext('2d').drawImage(image, 0, 0, pixelWidth, pixelHeight);
+      PomeloPage.rasters.set(rasterKey, raster);
     }
+    PomeloPage.context.drawImage(raster, x, y, width, height);
   },
 
   pomelo_canvas_text__deps: ['$PomeloPage'],
