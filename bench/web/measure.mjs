@@ -10,6 +10,8 @@
 //
 //     node bench/web/measure.mjs [--rounds N] [--seconds S] [--minutes M]
 //
+// S (default 5) must be shorter than a game: with seed 5 and the bot's sway, one lasts 9.9 s.
+//
 // Needs the web preset built (build/web/site) and tests/web's packages installed.
 
 import { gzipSync } from 'node:zlib';
@@ -24,7 +26,7 @@ function option(name, fallback) {
   return at > 0 ? Number(process.argv[at + 1]) : fallback;
 }
 const rounds = option('rounds', 3);
-const seconds = option('seconds', 10);
+const seconds = option('seconds', 5);
 const minutes = option('minutes', 10);
 
 const median = (values) => {
@@ -66,6 +68,10 @@ async function pace(browser, server, rate) {
     const b = await stats(page);
     const t1 = await page.evaluate(() => performance.now());
     clearInterval(sway);
+    // A game that ended inside the window would count its missing ticks as slowness.
+    if (await page.evaluate(() => window.pomeloButtonCentre('easyClick') !== null)) {
+      throw new Error(`the game ended within ${seconds} s: measure a shorter span`);
+    }
     const elapsed = (t1 - t0) / 1000;
     const updates = b.tiltReads - a.tiltReads;
     return {

@@ -158,9 +158,12 @@ class BrowserPage final : public FrontEnd {
         showMessage(app_, "script " + session_.scriptError()->describe());
     }
 
-    // A game is running while the accelerometer has a delegate to steer.
+    // The player is playing while the screen that the accelerometer steers is the one shown: a
+    // screen keeps the accelerometer after its game, but not the top of the window.
     void holdWakeLockWhilePlaying() {
-        const bool playing = session_.runtime().sharedAccelerometer().delegate() != nullptr;
+        const auto* steered = dynamic_cast<const ViewController*>(
+            session_.runtime().sharedAccelerometer().delegate());
+        const bool playing = steered && steered == topScreen();
         if (playing == wakeLockHeld_) return;
         wakeLockHeld_ = playing;
         pomelo_page_hold_wake_lock(playing);

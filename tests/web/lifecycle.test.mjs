@@ -75,8 +75,9 @@ test('a hidden page stops ticking and comes back without a burst', async () => {
   }
 });
 
-test('the screen stays awake while a game runs', async () => {
+test('the screen stays awake while a game runs, and no longer', async () => {
   const context = await browser.newContext(phone);
+  // Headless Chromium grants no wake lock: this one records what the page asks of it.
   await context.addInitScript(() => {
     window.wakeLocks = [];
     const request = (type) => {
@@ -95,18 +96,18 @@ test('the screen stays awake while a game runs', async () => {
   const page = await context.newPage();
   page.logLines = [];
   page.on('console', (m) => m.text().startsWith('{') && page.logLines.push(JSON.parse(m.text())));
+  const locks = () => page.evaluate(() => window.wakeLocks.map((l) => [l.type, l.released]));
   try {
-    await page.goto(`${server.url}?seed=5&log`);
-    await page.waitForFunction(() => window.pomeloStats?.().frames > 0);
-    await pressButton(page, 'secondClick');
-    await sleep(200);
-    assert.equal(await page.evaluate(() => window.wakeLocks.length), 0, 'no lock on the menus');
-    await pressButton(page, 'easyClick');
-    await pressButton(page, 'tapStart');
+    // With seed 5 this script's game ends 9.9 s after it starts.
+    await page.goto(`${server.url}?seed=5&log&script=scripts/parity.pomelo`);
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'AboutView');
+    assert.deepEqual(await locks(), [], 'no lock on the menus');
     await waitForLogLine(page, (l) => l.event === 'start');
     await sleep(200);
-    assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((l) => [l.type, l.released])),
-      [['screen', false]]);
+    assert.deepEqual(await locks(), [['screen', false]]);
+    await waitForLogLine(page, (l) => l.event === 'end', 30_000);
+    await sleep(200);
+    assert.deepEqual(await locks(), [['screen', true]], 'let go once the game is over');
   } finally {
     await context.close();
   }
