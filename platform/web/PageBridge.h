@@ -1,7 +1,7 @@
 #pragma once
 
 // What the C++ side of the browser front end asks of the page (PageLibrary.js), and what the
-// page calls back (defined in WebFrontEnd.cpp). Strings are UTF-8 and null-terminated; the
+// page calls back (defined in WebMain.cpp). Strings are UTF-8 and null-terminated; the
 // callee copies what it keeps.
 
 extern "C" {
