@@ -63,21 +63,24 @@ async function pace(browser, server, rate) {
       page.keyboard.press('ArrowRight', { delay: 200 }).catch(() => {});
     }, 500);
     const a = await stats(page);
-    const t0 = await page.evaluate(() => performance.now());
     await sleep(seconds * 1000);
     const b = await stats(page);
-    const t1 = await page.evaluate(() => performance.now());
     clearInterval(sway);
     // A game that ended inside the window would count its missing ticks as slowness.
     if (await page.evaluate(() => window.pomeloButtonCentre('easyClick') !== null)) {
       throw new Error(`the game ended within ${seconds} s: measure a shorter span`);
     }
-    const elapsed = (t1 - t0) / 1000;
+    // Firings happen at steps; the game's clock says where the last step left it, so counts
+    // over the game's clock are exact, and the game's clock over the page's tells what a stall
+    // dropped.
+    const game = b.gameSeconds - a.gameSeconds;
+    const real = b.pageSeconds - a.pageSeconds;
     const updates = b.tiltReads - a.tiltReads;
     return {
-      ticks: (b.firings - a.firings - updates) / elapsed,
-      updates: updates / elapsed,
-      frames: (b.frames - a.frames) / elapsed,
+      ticks: (b.firings - a.firings - updates) / game,
+      updates: updates / game,
+      kept: game / real,
+      frames: (b.frames - a.frames) / real,
     };
   } finally {
     await context.close();
@@ -159,7 +162,8 @@ try {
   }
   for (const [name, runs] of [['display rate (60 Hz)', normal], ['CPU throttled 4x', throttled]]) {
     console.log(`${name}: ticks/s ${round1(median(runs.map((r) => r.ticks)))}, ` +
-      `updates/s ${round1(median(runs.map((r) => r.updates)))}, ` +
+      `updates/s ${round1(median(runs.map((r) => r.updates)))} of the game's clock, which kept ` +
+      `${round1(100 * median(runs.map((r) => r.kept)))}% of the page's time, ` +
       `frames/s ${round1(median(runs.map((r) => r.frames)))} ` +
       `(medians of ${rounds} rounds of ${seconds} s; ticks ${runs.map((r) => round1(r.ticks)).join(' ')})`);
   }

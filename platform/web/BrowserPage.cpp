@@ -83,6 +83,8 @@ double BrowserPage::stat(int which) {
             return session_.isSuspended() ? 1 : 0;
         case 4:
             return static_cast<double>(motionSamples_);
+        case 5:
+            return secondsFromNanoseconds(session_.now());
         default:
             return 0;
     }

@@ -15,7 +15,8 @@ void pomelo_motion(double x, double y, double z);
 // The canvas changed size, or an image arrived: the next frame must draw.
 void pomelo_repaint();
 // Counters for the tests and benchmarks: 0 timer firings, 1 accelerometer reads, 2 frames
-// drawn, 3 whether the game is suspended, 4 motion readings taken as samples.
+// drawn, 3 whether the game is suspended, 4 motion readings taken as samples, 5 the game's
+// clock in seconds (where the last step left it).
 double pomelo_stat(int which);
 // Where the shown button wired to `action` stands on the top screen, in window points: axis 0
 // is x, 1 is y; -1 when there is no such button. For the tests, which tap what a player sees.

@@ -140,6 +140,8 @@ mergeInto(LibraryManager.library, {
         frames: _pomelo_stat(2),
         suspended: _pomelo_stat(3) !== 0,
         motionSamples: _pomelo_stat(4),
+        gameSeconds: _pomelo_stat(5),
+        pageSeconds: performance.now() / 1000,
         memoryBytes: HEAP8.length,
         firstFrameAt: PomeloPage.firstFrameAt
       };
