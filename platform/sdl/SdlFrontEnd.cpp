@@ -125,7 +125,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     if (!session.videoOk()) {
         reportError(app, "no display found to open a window on (" + session.videoError() +
                              ").\nTo play without one, run the headless mode: " + app.name +
-                             " --headless --script FILE");
+                             " --headless --script FILE\nor play in a browser: tools/serve.sh in "
+                             "the source tree serves the web build (see the README).");
         return kExitCannotPlay;
     }
     if (!session.ttfOk()) {
