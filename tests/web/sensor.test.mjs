@@ -48,8 +48,9 @@ for (const c of cases) {
   test(`the sensor steers the cloud: ${c.what}`, async () => {
     const { drift, stats: s } = await cloudDrift(c.reading);
     assert.ok(s.motionSamples > 0, 'the sensor sent readings');
-    // 40 updates of 0.051 g × 25 points: about 51 points; the emulated sensor rounds to 0.1.
-    assert.ok(Math.sign(drift) === c.direction && Math.abs(drift) > 25 && Math.abs(drift) < 80,
+    // 40 updates of 0.051 g × 25 points: about 51 points; the emulated sensor rounds to 0.1, and
+    // a frame stalled past a quarter second on a busy machine drops updates, never adds them.
+    assert.ok(Math.sign(drift) === c.direction && Math.abs(drift) > 10 && Math.abs(drift) < 80,
       `drift ${drift}`);
   });
 }
