@@ -58,7 +58,7 @@ TEST(CommandLine, NamesTheFlagAtFaultInOneLine) {
     // A seed out of range says which seeds there are.
     const auto negative = parseCommandLine({"--seed", "-1"});
     ASSERT_TRUE(negative.error);
-    EXPECT_NE(negative.error->message.find("from 0 to 18446744073709551615"), std::string::npos)
+    EXPECT_NE(negative.error->message.find("(0 to 18446744073709551615)"), std::string::npos)
         << negative.error->message;
     // Without the window's flags, --scale is no flag at all.
     EXPECT_TRUE(parseCommandLine({"--scale", "2"}).error);

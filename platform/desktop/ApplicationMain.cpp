@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/ShownInput.h"
 #include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
@@ -23,7 +24,7 @@ std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
          "to it)",
          [&window](const std::string& value) -> std::optional<std::string> {
              const auto scale = wholeNumberWithin(value, 1, 16);
-             if (!scale) return "'" + value + "' is not a whole number from 1 to 16";
+             if (!scale) return shownInput(value) + " is not a whole number from 1 to 16";
              window.scale = static_cast<int>(*scale);
              return std::nullopt;
          }},

@@ -19,6 +19,7 @@
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
+#include "platform/launch/Player.h"
 #include "platform/launch/Script.h"
 
 namespace pomelo::platform {
@@ -32,6 +33,9 @@ struct SessionSettings {
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
     // time, where there are no gaps.
     Nanoseconds longestStep = milliseconds(250);
+    // A bot that plays (--autoplay); it steers instead of the front end's tilt until the person
+    // at the front end takes over.
+    std::unique_ptr<Player> player;
 };
 
 class Session {
@@ -81,6 +85,10 @@ class Session {
     // The picture last presented, for a front end that draws something of its own over it.
     const DrawList& presented() const { return shown_; }
 
+    // Adds a command to the script, for a script that arrives as a stream; it runs from the
+    // next step on, at the instant the script's waits so far have reached.
+    void appendScript(ScriptCommand command);
+
     // When the script's next command is due; nothing once it has finished or failed.
     std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
     bool scriptFinished() const { return !player_ || player_->finished(); }
@@ -89,6 +97,12 @@ class Session {
     // front end can make it the tilt in use.
     SettableTilt& scriptTilt() { return scriptTilt_; }
     void setScriptTiltListener(std::function<void()> listener);
+
+    // The person at the front end did something (pressed a key, tapped): a bot playing stops
+    // and the front end's tilt steers again. Pointers going down, taps and the focus calls
+    // call it themselves.
+    void personTookOver();
+    bool botPlays() const { return bot_ != nullptr; }
 
     Nanoseconds now() const { return clock_->now(); }
     Runtime& runtime() { return runtime_; }
@@ -99,6 +113,7 @@ class Session {
     // Runs `input` on the key window, if there is one; marks the picture changed when it did.
     template <typename Input>
     bool onKeyWindow(Input input);
+    void letBotLook();
 
     FrontEnd& frontEnd_;
     ManualClock* clock_;
@@ -110,6 +125,9 @@ class Session {
     std::optional<ScriptPlayer> player_;
     std::optional<Nanoseconds> scriptDue_;
     Nanoseconds suspendedAt_ = 0;
+    std::function<void()> tiltListener_;
+    std::unique_ptr<Player> bot_;
+    std::optional<Nanoseconds> botDue_;
     bool changed_ = true;
     bool mustPresent_ = true;
     DrawList shown_;

@@ -2,9 +2,10 @@
 
 #include <SDL_image.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
+
+#include "platform/launch/ShownInput.h"
+#include "platform/sdl/AssetFile.h"
 
 namespace pomelo::platform::sdl {
 
@@ -29,7 +30,8 @@ bool isOpaque(SDL_Surface* surface) {
 }  // namespace
 
 SDL_Surface* rasteriseSvg(const std::string& svg, int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    // SDL_image leaks what it parsed of an image drawn at no size or read from no bytes.
+    if (width <= 0 || height <= 0 || svg.empty()) return nullptr;
     SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!data) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(data, width, height);
@@ -48,12 +50,12 @@ const std::string* ImageCache::source(const std::string& name) {
     auto [it, inserted] = sources_.try_emplace(name);
     if (inserted) {
         const std::filesystem::path path = assetDir_ / (name + ".svg");
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            it->second.emplace(std::istreambuf_iterator<char>(file),
-                               std::istreambuf_iterator<char>());
+        AssetFile file = readAssetFile(path);
+        if (file.text) {
+            it->second = std::move(file.text);
         } else {
-            std::cerr << "pomelo: missing image '" << name << "' (" << path.string() << ")\n";
+            std::cerr << "pomelo: cannot read image " << shownInput(name) << " ("
+                      << escapedInput(path.string()) << "): " << file.error << "\n";
         }
     }
     return it->second ? &*it->second : nullptr;
