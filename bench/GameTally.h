@@ -48,7 +48,8 @@ class GameTally final : public platform::LineSink {
 
   private:
     static std::string_view raw(std::string_view line, std::string_view key) {
-        const std::string needle = "\"" + std::string(key) + "\":";
+        std::string needle = "\"";
+        needle.append(key).append("\":");
         const auto at = line.find(needle);
         if (at == std::string_view::npos) return {};
         const auto from = at + needle.size();

@@ -62,7 +62,7 @@ DecimalDigits digitsOf(std::string_view text) {
 std::string layOut(float value, const DecimalDigits& d) {
     const int count = static_cast<int>(d.digits.size());
     std::string scientific = d.digits.substr(0, 1);
-    if (count > 1) scientific += "." + d.digits.substr(1);
+    if (count > 1) scientific.append(".").append(d.digits, 1);
     scientific += d.exponent < 0 ? "e-" : "e+";
     const int magnitude = std::abs(d.exponent);
     if (magnitude < 10) scientific += '0';
