@@ -35,27 +35,30 @@ std::optional<Nanoseconds> RunLoop::nextDeadline() const {
     return earliest;
 }
 
-std::shared_ptr<Timer> RunLoop::earliestDue(Nanoseconds now) const {
-    const std::shared_ptr<Timer>* best = nullptr;
+Timer* RunLoop::earliestDue(Nanoseconds now) {
+    Timer* best = nullptr;
     for (const auto& timer : timers_) {
-        if (!timer->valid_ || timer->deadline_ > now) continue;
-        if (!best || timer->deadline_ < (*best)->deadline_ ||
-            (timer->deadline_ == (*best)->deadline_ && timer->order_ < (*best)->order_)) {
-            best = &timer;
+        Timer* t = timer.get();
+        if (!t->valid_) {
+            hasInvalid_ = true;
+            continue;
         }
+        if (t->deadline_ > now) continue;
+        // Timers are kept in scheduling order, so the first of equal deadlines wins.
+        if (!best || t->deadline_ < best->deadline_) best = t;
     }
-    // A copy, so that the timer outlives its own handler even if that handler schedules another
-    // timer (which may move the vector) or the loop drops it.
-    return best ? *best : nullptr;
+    return best;
 }
 
 int RunLoop::runDue() {
     if (suspended_) return 0;
     const Nanoseconds now = clock_.now();
     int fired = 0;
+    ++firingDepth_;
     // Timers scheduled by a handler are due one interval from now at the earliest, and a fired
-    // timer's next deadline lies after now, so this loop ends.
-    while (std::shared_ptr<Timer> timer = earliestDue(now)) {
+    // timer's next deadline lies after now, so this loop ends. The timer stays alive through
+    // its own handler because only the outermost call lets go of invalid timers, after the loop.
+    while (Timer* timer = earliestDue(now)) {
         // The deadline moves before the handler runs, so a handler that reads the timer sees its
         // next firing, and one that invalidates it simply leaves it invalid.
         const Nanoseconds next = timer->deadline_ + timer->interval_;
@@ -66,7 +69,7 @@ int RunLoop::runDue() {
         ++firingCount_;
         if (suspended_) break;
     }
-    dropInvalidTimers();
+    if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
     return fired;
 }
 
@@ -89,6 +92,7 @@ void RunLoop::dropMissedBefore(Nanoseconds instant) {
 }
 
 void RunLoop::dropInvalidTimers() {
+    hasInvalid_ = false;
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
 }
 

@@ -63,13 +63,15 @@ class RunLoop {
     std::uint64_t firingCount() const { return firingCount_; }
 
   private:
-    std::shared_ptr<Timer> earliestDue(Nanoseconds now) const;
+    Timer* earliestDue(Nanoseconds now);
     void dropInvalidTimers();
 
     const Clock& clock_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t nextOrder_ = 0;
     bool suspended_ = false;
+    bool hasInvalid_ = false;  // an invalidated timer may still be in timers_
+    int firingDepth_ = 0;      // runDue() calls in progress (a handler may call it too)
     std::uint64_t firingCount_ = 0;
 };
 

@@ -1,20 +1,21 @@
 // The desktop program's entry into the platform: reads the command line, with the window's own
 // flags, and hands the process to the chosen front end, the window (SDL2) or the headless mode.
+// Both desktop binaries start here (see OpenWindow.h).
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/OpenWindow.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"
-#include "platform/sdl/SdlFrontEnd.h"
 
 namespace pomelo::platform {
 
 namespace {
 
-std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
+std::vector<FrontEndFlag> windowFlags(WindowOptions& window) {
     return {
         {"--scale", "N",
          "draw the 320x480 screen at N times (default: the largest\n"
@@ -40,7 +41,7 @@ void print(const std::string& text) {
 }  // namespace
 
 int applicationMain(int argc, char** argv, const AppInfo& app) {
-    sdl::WindowOptions window;
+    WindowOptions window;
     const std::vector<FrontEndFlag> flags = windowFlags(window);
     const ParsedCommandLine parsed =
         parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), flags);
@@ -58,7 +59,7 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
         return kExitOk;
     }
     if (options.headless) return headless::run(options, app);
-    return sdl::run(options, window, app);
+    return openWindow(options, window, app, argv);
 }
 
 }  // namespace pomelo::platform

@@ -5,13 +5,15 @@
 
 #include "platform/Window.h"
 #include "platform/launch/Launch.h"
+#include "platform/sdl/QuitSignals.h"
 
 namespace pomelo::platform::sdl {
 
 DesktopLoop::DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSettings settings)
     : parts_(parts),
       session_(loader, *this, std::move(settings)),
-      pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())) {
+      pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())),
+      wait_(parts.window.window()) {
     parts_.tilt.setScriptTilt(&session_.scriptTilt());
     session_.setScriptTiltListener([this] { parts_.tilt.scriptDidTilt(); });
 }
@@ -24,7 +26,8 @@ int DesktopLoop::run() {
         const std::optional<Nanoseconds> deadline =
             earliest(session_.nextDeadline(), pacer_.nextFrame());
         SDL_Event event;
-        const bool woken = SDL_WaitEventTimeout(&event, waitMilliseconds(deadline, now())) != 0;
+        const bool woken = wait_.wait(event, deadline, now());
+        if (quitRequested()) break;
         // Whatever fell due during the wait runs before the input that ended it.
         if (session_.step(now())) pacer_.invalidate();
         if (woken) {

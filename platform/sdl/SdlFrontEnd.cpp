@@ -20,6 +20,7 @@
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/Gamepads.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TiltInput.h"
@@ -35,6 +36,9 @@ class SdlSession {
   public:
     SdlSession() {
         SDL_SetHint(SDL_HINT_APP_NAME, "Pomelo");
+        // SIGINT and SIGTERM are ours (QuitSignals.h): SDL's handlers would turn them into an
+        // event that a wait on the display connection does not see.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Game controllers start only while a pad can be used (see Gamepads.h).
         videoOk_ = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (!videoOk_) {
@@ -84,6 +88,7 @@ void setWindowIcon(SdlWindow& window, ImageCache& images) {
 }  // namespace
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
+    installQuitSignals();
     // What the command line names is read before any window opens, so that a mistake in it is
     // a one-line error rather than a window that flashes and closes.
     std::string error;
@@ -116,6 +121,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     }
 
     SdlSession session;
+    if (quitRequested()) return kExitOk;
     if (!session.videoOk()) {
         reportError(app, "no display found to open a window on (" + session.videoError() +
                              ").\nTo play without one, run the headless mode: " + app.name +
@@ -133,6 +139,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         reportError(app, error);
         return kExitCannotPlay;
     }
+    if (quitRequested()) return kExitOk;
     SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files);
     setWindowIcon(*window, renderer.images());
 
