@@ -2,6 +2,8 @@
 // flags, and hands the process to the chosen front end, the window (SDL2) or the headless mode.
 // Both desktop binaries start here (see OpenWindow.h).
 
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +36,25 @@ std::vector<FrontEndFlag> windowFlags(WindowOptions& window) {
     };
 }
 
+class QuitSignalsHeld {
+  public:
+    QuitSignalsHeld() {
+        sigemptyset(&quitting_);
+        sigaddset(&quitting_, SIGINT);
+        sigaddset(&quitting_, SIGTERM);
+        sigprocmask(SIG_BLOCK, &quitting_, nullptr);
+    }
+    // A run that opens no window, or a return without one: the signals act as usual again
+    // (the window unblocks them itself, across the hand-over).
+    ~QuitSignalsHeld() { release(); }
+    QuitSignalsHeld(const QuitSignalsHeld&) = delete;
+    QuitSignalsHeld& operator=(const QuitSignalsHeld&) = delete;
+    void release() const { sigprocmask(SIG_UNBLOCK, &quitting_, nullptr); }
+
+  private:
+    sigset_t quitting_;
+};
+
 void print(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
@@ -41,6 +62,10 @@ void print(const std::string& text) {
 }  // namespace
 
 int applicationMain(int argc, char** argv, const AppInfo& app) {
+    // A window quits cleanly on SIGINT and SIGTERM from the first instant (QuitSignals.h), so
+    // they wait, blocked, until it is known whether one opens; every other run takes them as
+    // usual.
+    const QuitSignalsHeld held;
     WindowOptions window;
     const std::vector<FrontEndFlag> flags = windowFlags(window);
     const ParsedCommandLine parsed =
@@ -58,7 +83,10 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
         print(versionText(app));
         return kExitOk;
     }
-    if (options.headless) return headless::run(options, app);
+    if (options.headless) {
+        held.release();
+        return headless::run(options, app);
+    }
     return openWindow(options, window, app, argv);
 }
 

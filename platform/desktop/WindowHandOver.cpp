@@ -1,7 +1,6 @@
 // `pomelo`'s way to a window: exec the window program, found beside this binary (a build tree)
 // or in ../libexec/pomelo (an installed tree).
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,17 +34,10 @@ std::filesystem::path windowProgram() {
 
 int openWindow(const Options&, const WindowOptions&, const AppInfo& app, char** argv) {
     const std::filesystem::path program = windowProgram();
-    // SIGINT and SIGTERM stay blocked across exec, so that one landing before the window
-    // program has its handlers in place waits for them instead of killing the process.
-    sigset_t quitting;
-    sigemptyset(&quitting);
-    sigaddset(&quitting, SIGINT);
-    sigaddset(&quitting, SIGTERM);
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &quitting, &previous);
+    // SIGINT and SIGTERM are blocked (ApplicationMain.cpp) and stay blocked across exec, so
+    // that one landing before the window program has its handlers in place waits for them.
     execv(program.c_str(), argv);
     const int failure = errno;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
     reportError(app, "cannot open the window: " + program.string() + ": " + std::strerror(failure));
     return kExitCannotPlay;
 }

@@ -19,6 +19,8 @@ DesktopLoop::DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSetting
 }
 
 int DesktopLoop::run() {
+    // A signal that landed while the window opened is not worth a first frame.
+    if (quitRequested()) return status_;
     session_.step(now());
     checkScriptAndLog();
     repaint();
