@@ -153,6 +153,7 @@ void DesktopLoop::setInBackground(bool background) {
 
 void DesktopLoop::repaint() {
     session_.repaint();
+    parts_.renderer.invalidate();
     pacer_.invalidate();
 }
 
@@ -184,7 +185,7 @@ void DesktopLoop::drawIfDue(Nanoseconds now) {
 
 void DesktopLoop::present(const DrawList& list) {
     parts_.renderer.draw(list, parts_.window.viewport());
-    SDL_RenderPresent(parts_.window.renderer());
+    parts_.renderer.present();
     if (++frames_ == 1 && parts_.reportStats) {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         std::cerr << "pomelo-stats first-frame-monotonic-ns="
