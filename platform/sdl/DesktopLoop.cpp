@@ -186,11 +186,13 @@ void DesktopLoop::drawIfDue(Nanoseconds now) {
 void DesktopLoop::present(const DrawList& list) {
     parts_.renderer.draw(list, parts_.window.viewport());
     parts_.renderer.present();
-    if (++frames_ == 1 && parts_.reportStats) {
+    if (++frames_ != 1) return;
+    if (parts_.reportStats) {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         std::cerr << "pomelo-stats first-frame-monotonic-ns="
                   << std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() << "\n";
     }
+    if (parts_.afterFirstFrame) parts_.afterFirstFrame();
 }
 
 void DesktopLoop::reportStats(Nanoseconds now) {
@@ -198,7 +200,9 @@ void DesktopLoop::reportStats(Nanoseconds now) {
     nextStatsAt_ = now + kNanosecondsPerSecond;
     std::cerr << "pomelo-stats time=" << secondsFromNanoseconds(now) << " frames=" << frames_
               << " firings=" << session_.runtime().runLoop().firingCount()
-              << " tilt-reads=" << parts_.tilt.readCount() << std::endl;
+              << " tilt-reads=" << parts_.tilt.readCount()
+              << " rasterised-on-the-spot=" << parts_.renderer.textures().rasterisedOnTheSpot()
+              << std::endl;
 }
 
 }  // namespace pomelo::platform::sdl

@@ -23,6 +23,7 @@
 // that cannot be written with status 1.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/Clock.h"
@@ -49,6 +50,9 @@ class DesktopLoop final : public FrontEnd {
         // Writes "pomelo-stats" lines on stderr (first frame, then counts once a second), for
         // the benchmarks.
         bool reportStats = false;
+        // Runs once the first frame is on screen: what the window needs but the first frame
+        // should not wait for (its icon).
+        std::function<void()> afterFirstFrame;
     };
 
     // Launches the application: its clock starts here.

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "platform/Window.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/ScreenPictures.h"
+#include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FontLocator.h"
@@ -76,13 +79,24 @@ class SdlSession {
     bool ttfOk_ = false;
 };
 
-void setWindowIcon(SdlWindow& window, ImageCache& images) {
-    const std::string* svg = images.source("icon/pomelo");
-    if (!svg) return;
-    if (SDL_Surface* icon = rasteriseSvg(*svg, kIconSize, kIconSize)) {
-        window.setIcon(icon);
-        SDL_FreeSurface(icon);
-    }
+constexpr const char* kIcon = "icon/pomelo";
+
+void setWindowIcon(SdlWindow& window, ArtRasteriser& art) {
+    std::optional<Raster> icon = art.take(kIcon, kIconSize, kIconSize);
+    if (!icon || !icon->surface) return;
+    window.setIcon(icon->surface);
+    SDL_FreeSurface(icon->surface);
+}
+
+// The viewport the window will most likely have: the scale asked for, else the one a display
+// of usual size gets. A wrong guess costs only art rasterised in vain; the renderer asks again
+// at the scale it finds.
+Viewport expectedViewport(const WindowOptions& options) {
+    constexpr int kUsualScale = 2;
+    const Size screen = Window::kScreenBounds.size;
+    const int scale = options.scale.value_or(kUsualScale);
+    return Viewport(screen, static_cast<int>(screen.width) * scale,
+                    static_cast<int>(screen.height) * scale);
 }
 
 }  // namespace
@@ -114,13 +128,21 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         reportError(app, assets.error);
         return kExitCannotPlay;
     }
-    const LocatedFonts fonts = locateFonts();
+    // The art of the first picture is rasterised while SDL and the window start, then that of
+    // every other screen, all on a worker thread.
+    ArtRasteriser art(*assets.dir);
+    requestArt(art, screenPictures(app.loader), expectedViewport(windowOptions));
+    art.request({{kIcon, kIconSize, kIconSize}});
+
+    // Fontconfig reads its whole configuration: that too runs while SDL starts.
+    std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
+
+    SdlSession session;
+    const LocatedFonts fonts = fontSearch.get();
     if (!fonts.files) {
         reportError(app, fonts.error);
         return kExitCannotPlay;
     }
-
-    SdlSession session;
     if (quitRequested()) return kExitOk;
     if (!session.videoOk()) {
         reportError(app, "no display found to open a window on (" + session.videoError() +
@@ -140,8 +162,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         return kExitCannotPlay;
     }
     if (quitRequested()) return kExitOk;
-    SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files);
-    setWindowIcon(*window, renderer.images());
+    SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files, Repaint::changed, &art);
 
     TiltInput tilt;
     if (recording) tilt.setRecording(&*recording);
@@ -154,9 +175,10 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings.seed = options.seed;
     settings.script = std::move(script);
     settings.log = log ? &*log : nullptr;
-    DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
-                      stats && *stats && std::strcmp(stats, "0") != 0},
-                     app.loader, std::move(settings));
+    DesktopLoop loop(
+        {*window, renderer, tilt, gamepads, log ? &*log : nullptr,
+         stats && *stats && std::strcmp(stats, "0") != 0, [&] { setWindowIcon(*window, art); }},
+        app.loader, std::move(settings));
     return loop.run();
 }
 

@@ -27,11 +27,11 @@ bool keepsBackBuffer(SDL_Renderer* renderer, Repaint repaint) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts,
-                         Repaint repaint)
+                         Repaint repaint, ArtRasteriser* rasteriser)
     : renderer_(renderer),
       keepsBackBuffer_(keepsBackBuffer(renderer, repaint)),
-      images_(renderer, std::move(assetDir)),
-      texts_(renderer, std::move(fonts)) {}
+      rasteriser_(rasteriser),
+      textures_(renderer, std::move(assetDir), std::move(fonts), rasteriser) {}
 
 void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
     prepared_.clear();
@@ -51,8 +51,8 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
                 opaque = command.color.isOpaque();
                 break;
             case DrawCommand::Kind::image: {
-                const ImageCache::Image image =
-                    images_.texture(command.name, rect.width, rect.height);
+                const TextureCache::Texture image =
+                    textures_.image(command.name, rect.width, rect.height);
                 if (!image.texture) continue;
                 p.texture = image.texture;
                 opaque = image.opaque;
@@ -61,8 +61,9 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
             case DrawCommand::Kind::text: {
                 const int pixelSize =
                     static_cast<int>(std::lround(command.fontSize * viewport.scale()));
-                const auto text = texts_.text(command, pixelSize, rect.width);
-                if (!text) continue;
+                const TextureCache::Texture shown = textures_.text(command, pixelSize, rect.width);
+                if (!shown.texture) continue;
+                const TextureCache::Texture* text = &shown;
                 int x = rect.x;
                 if (command.alignment == TextAlignment::center) x += (rect.width - text->width) / 2;
                 if (command.alignment == TextAlignment::right) x += rect.width - text->width;
@@ -80,6 +81,11 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
 }
 
 void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
+    if (rasteriser_ && viewport.scale() != artScale_) {
+        // What this frame draws first, then everything else at the new scale.
+        requestArt(*rasteriser_, list, viewport);
+        artScale_ = viewport.scale();
+    }
     prepare(list, viewport);
     const PixelRect picture = viewport.picture();
     int outputWidth = 0;
@@ -102,8 +108,7 @@ void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
     std::swap(last_, drawn_);
     lastViewport_ = viewport;
     lastFrameKept_ = keepsBackBuffer_;
-    images_.endFrame();
-    texts_.endFrame();
+    textures_.endFrame();
 }
 
 void SdlRenderer::drawEverything(const PixelRect& picture, const PixelRect& output) {
@@ -190,8 +195,7 @@ void SdlRenderer::present() {
 }
 
 void SdlRenderer::dropTextures() {
-    images_.clear();
-    texts_.clear();
+    textures_.clear();
     lastFrameKept_ = false;
 }
 

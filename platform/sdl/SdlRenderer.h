@@ -1,9 +1,10 @@
 #pragma once
 
 // Draws a draw list with an SDL_Renderer: the three primitives, back to front, inside the
-// viewport's picture, with black bars beside it. Images and text come from caches, rasterised
-// at the pixel size of each rectangle. Layers that an opaque layer above them hides entirely
-// are not drawn at all (see Occlusion.h).
+// viewport's picture, with black bars beside it. Images and text come from one texture cache,
+// at the pixel size of each rectangle; with an ArtRasteriser, every image the game may draw is
+// asked for ahead of time at the scale in use (again after the scale changes). Layers that an
+// opaque layer above them hides entirely are not drawn at all (see Occlusion.h).
 //
 // Where the renderer keeps its back buffer from one frame to the next (SDL's software renderer
 // draws into the window's own surface, which it keeps), a frame repaints only what changed
@@ -19,11 +20,11 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/Damage.h"
 #include "platform/sdl/FontLocator.h"
-#include "platform/sdl/ImageCache.h"
 #include "platform/sdl/Occlusion.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextureCache.h"
 #include "platform/sdl/Viewport.h"
 
 namespace pomelo::platform::sdl {
@@ -34,9 +35,10 @@ enum class Repaint { changed, everything };
 
 class SdlRenderer {
   public:
-    // The renderer is not owned. TTF_Init must have been called.
+    // The renderer is not owned; `rasteriser` may be null and must outlive this. TTF_Init must
+    // have been called.
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts,
-                Repaint repaint = Repaint::changed);
+                Repaint repaint = Repaint::changed, ArtRasteriser* rasteriser = nullptr);
 
     // Draws the output: bars, then `list` inside the picture, or only the parts of them that
     // differ from the last frame. Does not present.
@@ -51,8 +53,7 @@ class SdlRenderer {
     // The rectangles the last draw() painted; the whole output for a full frame.
     const std::vector<PixelRect>& paintedInLastFrame() const { return painted_; }
 
-    ImageCache& images() { return images_; }
-    const TextCache& texts() const { return texts_; }
+    TextureCache& textures() { return textures_; }
     // How many commands the last draw() did not draw: hidden, or outside what it repainted.
     std::size_t hiddenInLastFrame() const { return hidden_; }
 
@@ -70,8 +71,9 @@ class SdlRenderer {
 
     SDL_Renderer* renderer_;
     bool keepsBackBuffer_;
-    ImageCache images_;
-    TextCache texts_;
+    ArtRasteriser* rasteriser_;
+    float artScale_ = 0;  // the scale the rasteriser was last asked for
+    TextureCache textures_;
     std::vector<Prepared> prepared_;
     std::vector<Layer> layers_;
     std::size_t hidden_ = 0;

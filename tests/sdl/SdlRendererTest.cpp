@@ -147,13 +147,13 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
     EXPECT_EQ(pixel(398, 139), (Rgb{0, 0, 255}));
     EXPECT_EQ(pixel(401, 90), (Rgb{255, 255, 255}));
     EXPECT_EQ(pixel(250, 141), (Rgb{255, 255, 255}));
-    EXPECT_EQ(renderer_->images().textureCount(), 1u);
+    EXPECT_EQ(renderer_->textures().textureCount(), 1u);
 
     renderer_->draw(list, viewport_);
-    EXPECT_EQ(renderer_->images().textureCount(), 1u);
+    EXPECT_EQ(renderer_->textures().textureCount(), 1u);
     const Viewport half({320, 480}, 500, 480);
     renderer_->draw(list, half);
-    EXPECT_EQ(renderer_->images().textureCount(), 2u);
+    EXPECT_EQ(renderer_->textures().textureCount(), 2u);
     EXPECT_EQ(pixel(90 + 10 + 25, 20 + 12), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
 }
