@@ -1,9 +1,18 @@
 #include "BannerStrip.h"
 
+#include "Theme.h"
+
 namespace pomelo {
 
 // POMELO_AD_PUBLISHER_ID comes from the build, checked there to be 15 lowercase hex digits.
 const char* const adPublisherId = POMELO_AD_PUBLISHER_ID;
+
+namespace {
+// The game's own banner: no advertising network serves the strip.
+platform::BannerContent houseBanner() {
+    return {"banner-art", "Play Pomelo: tilt, catch, dodge!", theme::kInk, theme::kBannerText};
+}
+}  // namespace
 
 void installBannerStrip(platform::ViewController& screen,
                         std::shared_ptr<platform::BannerView>& bannerView) {
@@ -13,6 +22,7 @@ void installBannerStrip(platform::ViewController& screen,
         platform::makeRect(0, height - kBannerHeight, kBannerWidth, kBannerHeight));
     bannerView->setPublisherId(adPublisherId);
     bannerView->setRootViewController(&screen);
+    bannerView->setContent(houseBanner());
     view.addSubview(bannerView);
     bannerView->loadRequest(platform::AdRequest::defaultRequest());
 }

@@ -43,42 +43,34 @@ void GameScreen::tapStart() {
 
 void GameScreen::move() {
     ++tickCount_;
-
-    // Each fall is added in double precision and rounded once, to the centre's float.
-    const Point bananaCenter = banana_->center();
-    banana_->setCenter(
-        {static_cast<float>(x_),
-         static_cast<float>(static_cast<double>(bananaCenter.y) + level_.bananaFallStep)});
-    if (banana_->center().y > kBottomLimit) {
-        change();
-        notifyRespawn(FallingObject::banana, RespawnCause::bottom);
-    }
-
-    const Point banana2Center = banana2_->center();
-    banana2_->setCenter(
-        {static_cast<float>(x1_),
-         static_cast<float>(static_cast<double>(banana2Center.y) + level_.banana2FallStep)});
-    if (banana2_->center().y > kBottomLimit) {
-        change1();
-        notifyRespawn(FallingObject::banana2, RespawnCause::bottom);
-    }
+    fall(FallingObject::banana);
+    fall(FallingObject::banana2);
 
     // A catch respawns the object at once, so one contact counts once. Both tests run every
     // tick: catching both scores first, then costs the life.
     if (platform::rectsIntersect(cloud_->frame(), banana_->frame())) {
-        change();
-        notifyRespawn(FallingObject::banana, RespawnCause::catchByCloud);
+        respawn(FallingObject::banana, RespawnCause::catchByCloud);
         ++mainInt_;
         label_->setText(platform::decimalText(mainInt_));
         if (observer_) observer_->objectWasCaught(*this, FallingObject::banana);
     }
     if (platform::rectsIntersect(cloud_->frame(), banana2_->frame())) {
-        change1();
-        notifyRespawn(FallingObject::banana2, RespawnCause::catchByCloud);
+        respawn(FallingObject::banana2, RespawnCause::catchByCloud);
         --mainInt2_;
         if (observer_) observer_->objectWasCaught(*this, FallingObject::banana2);
         UpdateINT();
     }
+}
+
+void GameScreen::fall(FallingObject object) {
+    const bool isBanana = object == FallingObject::banana;
+    platform::ImageView& view = isBanana ? *banana_ : *banana2_;
+    const double step = isBanana ? level_.bananaFallStep : level_.banana2FallStep;
+    // The step is added in double precision and rounded once, to the centre's float.
+    const Point center = view.center();
+    view.setCenter({static_cast<float>(isBanana ? x_ : x1_),
+                    static_cast<float>(static_cast<double>(center.y) + step)});
+    if (view.center().y > kBottomLimit) respawn(object, RespawnCause::bottom);
 }
 
 void GameScreen::UpdateINT() {
@@ -100,22 +92,34 @@ void GameScreen::UpdateINT() {
 }
 
 void GameScreen::change() {
-    x_ = static_cast<std::int32_t>(runtime_.random().next() % kRespawnRange);
-    banana_->setCenter({static_cast<float>(x_), 0});
-    banana_->setHidden(false);
+    putOnTopEdge(*banana_, x_);
 }
 
 void GameScreen::change1() {
-    x1_ = static_cast<std::int32_t>(runtime_.random().next() % kRespawnRange);
-    banana2_->setCenter({static_cast<float>(x1_), 0});
-    banana2_->setHidden(false);
+    putOnTopEdge(*banana2_, x1_);
+}
+
+void GameScreen::putOnTopEdge(platform::ImageView& object, std::int32_t& line) {
+    line = static_cast<std::int32_t>(runtime_.random().next() % kRespawnRange);
+    object.setCenter({static_cast<float>(line), 0});
+    object.setHidden(false);
+}
+
+void GameScreen::respawn(FallingObject object, RespawnCause cause) {
+    if (object == FallingObject::banana) {
+        change();
+    } else {
+        change1();
+    }
+    if (observer_) observer_->objectDidRespawn(*this, object, cause);
 }
 
 void GameScreen::accelerometerDidAccelerate(platform::Accelerometer&,
                                             const platform::Acceleration& acceleration) {
     // A browser without a sensor can report NaN; one such sample would leave the cloud at NaN
-    // for the rest of the run, so a reading that is not a number of g is no reading at all.
-    if (!std::isfinite(acceleration.x)) return;
+    // for the rest of the run, so it is no sample at all. An infinite sample is a sample like any
+    // other: its infinite step lands the cloud on a bound.
+    if (std::isnan(acceleration.x)) return;
     moveBoxWithX(static_cast<float>(acceleration.x * static_cast<double>(kTiltGain)));
 }
 
@@ -125,10 +129,6 @@ void GameScreen::moveBoxWithX(float step) {
     if (newX < kCloudMinX) newX = kCloudMinX;
     if (newX > kCloudMaxX) newX = kCloudMaxX;
     cloud_->setCenter({newX, center.y});
-}
-
-void GameScreen::notifyRespawn(FallingObject object, RespawnCause cause) {
-    if (observer_) observer_->objectDidRespawn(*this, object, cause);
 }
 
 }  // namespace pomelo

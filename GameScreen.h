@@ -87,14 +87,19 @@ class GameScreen : public platform::ViewController, public platform::Acceleromet
     void viewDidLoad() override;
 
   private:
-    void notifyRespawn(FallingObject object, RespawnCause cause);
+    // Moves `object` down by its level's step on its fall line; past the bottom it respawns.
+    void fall(FallingObject object);
+    // Draws a new fall line for `object` and puts it, shown, on the top edge at that line.
+    void putOnTopEdge(platform::ImageView& object, std::int32_t& line);
+    // Puts `object` back on the top edge (`change` or `change1`) and tells the observer.
+    void respawn(FallingObject object, RespawnCause cause);
 
     platform::Runtime& runtime_;
     const GameLevel level_;
     GameObserver* observer_ = nullptr;
     std::int64_t tickCount_ = 0;
 
-    // The screen's own fields, in the order the game has always declared them.
+    // The screen's own fields.
     platform::View* view_ = nullptr;
     std::shared_ptr<platform::ImageView> banana_;
     std::shared_ptr<platform::ImageView> banana2_;

@@ -1,35 +1,29 @@
-// The game screen's layout: what an interface file would hold. It makes the views, places them
-// on the 320 x 480 screen and connects them to the screen's fields and the start action.
+// The game screen's layout: the sky, the score and lives, the cloud, the two falling objects and
+// the start button, connected to the screen's fields and its start action.
 
 #include "GameScreen.h"
-#include "Theme.h"
-#include "platform/Window.h"
+#include "ScreenLayout.h"
 
 namespace pomelo {
 
-using platform::Button;
 using platform::ImageView;
-using platform::Label;
 using platform::makeRect;
 using platform::TextAlignment;
-using platform::View;
 
-std::shared_ptr<View> GameScreen::loadView() {
-    auto root = std::make_shared<View>(platform::Window::kScreenBounds);
-    root->setBackgroundColor(theme::kPaper);
-    root->addSubview(std::make_shared<ImageView>(platform::Window::kScreenBounds, "sky"));
+std::shared_ptr<platform::View> GameScreen::loadView() {
+    auto root = layout::makeScreenRoot("sky");
     view_ = root.get();
 
-    auto scoreCaption =
-        std::make_shared<Label>(makeRect(16, 10, 100, 18), "Score", theme::kCaption);
-    auto livesStyle = theme::kCaption;
-    livesStyle.alignment = TextAlignment::right;
-    auto livesCaption = std::make_shared<Label>(makeRect(204, 10, 100, 18), "Lives", livesStyle);
-    auto score = std::make_shared<Label>(makeRect(16, 26, 100, 34), "0", theme::kCounter);
+    auto livesCaption = theme::kCaption;
+    livesCaption.alignment = TextAlignment::right;
     auto livesCounter = theme::kCounter;
     livesCounter.alignment = TextAlignment::right;
-    auto lives = std::make_shared<Label>(makeRect(204, 26, 100, 34), "3", livesCounter);
-    for (const auto& label : {scoreCaption, livesCaption, score, lives}) root->addSubview(label);
+    auto score = layout::makeLabel(makeRect(16, 26, 100, 34), "0", theme::kCounter);
+    auto lives = layout::makeLabel(makeRect(204, 26, 100, 34), "3", livesCounter);
+    root->addSubview(layout::makeLabel(makeRect(16, 10, 100, 18), "Score", theme::kCaption));
+    root->addSubview(layout::makeLabel(makeRect(204, 10, 100, 18), "Lives", livesCaption));
+    root->addSubview(score);
+    root->addSubview(lives);
 
     // The cloud runs along one row near the bottom, just above the banner strip.
     auto cloud = std::make_shared<ImageView>(makeRect(112, 361, 96, 48), "cloud");
@@ -40,9 +34,8 @@ std::shared_ptr<View> GameScreen::loadView() {
     root->addSubview(banana);
     root->addSubview(banana2);
 
-    auto start = std::make_shared<Button>(makeRect(90, 214, 140, 52), "Start", theme::kButton);
-    start->setImageName("button");
-    start->setAction("tapStart", [this] { tapStart(); });
+    auto start =
+        layout::makeButton(makeRect(90, 214, 140, 52), "Start", "tapStart", [this] { tapStart(); });
     root->addSubview(start);
 
     setBanana(banana);

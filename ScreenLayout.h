@@ -1,6 +1,6 @@
 #pragma once
 
-// Building blocks shared by the menu screens' layouts.
+// Building blocks shared by every screen's layout.
 
 #include <functional>
 #include <memory>
@@ -13,20 +13,19 @@
 
 namespace pomelo::layout {
 
-// A full-screen view on the menus' paper background.
+// A full-screen view: the paper colour under a full-screen backdrop image.
+std::shared_ptr<platform::View> makeScreenRoot(std::string backdropImage);
+// The menus' screen root, on paper.
 std::shared_ptr<platform::View> makeMenuRoot();
-
-enum class ButtonKind { primary, back };
 
 // A button wired to `action`, named as the screen's operation is named.
 std::shared_ptr<platform::Button> makeButton(platform::Rect frame, std::string title,
-                                             std::string action, std::function<void()> handler,
-                                             ButtonKind kind = ButtonKind::primary);
+                                             std::string action, std::function<void()> handler);
+
+// A screen's way back: a back button in the top-left corner, clear of the banner strip.
+std::shared_ptr<platform::Button> makeBackButton(std::string action, std::function<void()> handler);
 
 std::shared_ptr<platform::Label> makeLabel(platform::Rect frame, std::string text,
                                            const platform::TextStyle& style);
-
-// Where a screen's back button sits: the top-left corner, clear of the banner strip.
-inline constexpr platform::Rect kBackButtonFrame = platform::makeRect(12, 14, 96, 40);
 
 }  // namespace pomelo::layout

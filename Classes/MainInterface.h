@@ -1,8 +1,8 @@
 #pragma once
 
 // The main interface: the one place that makes the application delegate, the window and all
-// seven screens, once, and connects every screen field and button action, as an interface file
-// would. Destroying it tears the application down.
+// seven screens, once, and connects every screen's fields. Destroying it tears the application
+// down.
 
 #include <memory>
 

@@ -24,7 +24,7 @@ class PomeloViewController final : public platform::ViewController {
     void secondClick();
     void aboutClick();
     void settingClick();
-    // Wired to nothing and doing nothing; kept for the dashboard the game never grew.
+    // Wired to no button; does nothing.
     void launchDashboard();
 
     void didReceiveMemoryWarning() override;

@@ -5,29 +5,37 @@
 namespace pomelo::platform {
 
 namespace {
-constexpr Color kStripColor = Color::rgb(0x2b2d42);
-constexpr float kArtSize = 40;
+constexpr float kImageSize = 40;
+constexpr float kFontSize = 13;
 }  // namespace
 
 BannerView::BannerView(Rect frame) : View(frame) {}
 
+void BannerView::setContent(BannerContent content) {
+    content_ = std::move(content);
+    if (loaded_) setBackgroundColor(content_.backgroundColor);
+}
+
 void BannerView::loadRequest(const AdRequest&) {
     loaded_ = true;
-    setBackgroundColor(kStripColor);
+    setBackgroundColor(content_.backgroundColor);
 }
 
 void BannerView::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
     if (!loaded_) return;
-    // The house banner: the game's own art on the left, a line about the game beside it.
-    const float inset = (rect.size.height - kArtSize) / 2;
-    DrawCommand& art = list.emplace_back();
-    art.kind = DrawCommand::Kind::image;
-    art.rect = {{rect.origin.x + 10, rect.origin.y + inset}, {kArtSize, kArtSize}};
-    art.name = "banner-art";
+    // The image stands square and centred on the strip's height; the text takes the rest.
+    if (!content_.imageName.empty()) {
+        const float inset = (rect.size.height - kImageSize) / 2;
+        DrawCommand& image = list.emplace_back();
+        image.kind = DrawCommand::Kind::image;
+        image.rect = {{rect.origin.x + 10, rect.origin.y + inset}, {kImageSize, kImageSize}};
+        image.name = content_.imageName;
+    }
     const Rect textRect{{rect.origin.x + 60, rect.origin.y},
                         {rect.size.width - 70, rect.size.height}};
-    appendText(list, textRect, "Play Pomelo: tilt, catch, dodge!",
-               {13, Color::rgb(0xf8f4e3), FontWeight::bold, TextAlignment::left, true});
+    appendText(list, textRect, content_.text,
+               {kFontSize, content_.textColor, FontWeight::bold, TextAlignment::left,
+                TextWrapping::atWidth});
 }
 
 }  // namespace pomelo::platform

@@ -17,7 +17,6 @@ class Button : public View {
     Button(Rect frame, std::string title, TextStyle titleStyle = {});
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
     const std::string& imageName() const { return imageName_; }
     void setImageName(std::string name) { imageName_ = std::move(name); }
 

@@ -14,7 +14,7 @@ void appendText(DrawList& list, const Rect& rect, const std::string& text, const
     command.fontSize = style.fontSize;
     command.weight = style.weight;
     command.alignment = style.alignment;
-    command.wraps = style.wraps;
+    command.wraps = style.wrapping == TextWrapping::atWidth;
 }
 
 void ImageView::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {

@@ -2,7 +2,7 @@
 
 // What a front end draws: the shown view tree flattened, back to front, into three primitives,
 // each with a rectangle in window points. A front end that can fill a rectangle, draw a named
-// image stretched into one and draw text inside one can draw every screen of the game.
+// image stretched into one and draw text inside one can draw every screen.
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // since launch on the run loop's clock) and "screen" (the class name of the top screen once the
 // event has happened), then the event's own fields in the order they were added.
 //
-//     log.event("catch").add("object", "banana").add("score", 1).write();
+//     log.event("present").add("controller", "SecondView").write();
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Screen geometry in points, single precision: origin at the top-left corner, x grows to the
-// right, y grows downwards. Every coordinate the game stores or compares is a float.
+// right, y grows downwards. Every coordinate a view stores or compares is a float.
 
 namespace pomelo::platform {
 

@@ -6,7 +6,7 @@
 
 namespace pomelo::platform {
 
-// Shows one image, named as an asset ("cloud" is assets/cloud.svg), stretched to its frame.
+// Shows one image, named as an asset ("sky" is assets/sky.svg), stretched to its frame.
 // Like a picture, it lets touches through to what lies beneath it.
 class ImageView : public View {
   public:

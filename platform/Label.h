@@ -6,12 +6,15 @@
 
 namespace pomelo::platform {
 
+// Whether a text stays on one line or breaks its lines at its rectangle's width.
+enum class TextWrapping { singleLine, atWidth };
+
 struct TextStyle {
     float fontSize = 17;
     Color color = Color::rgb(0x000000);
     FontWeight weight = FontWeight::regular;
     TextAlignment alignment = TextAlignment::left;
-    bool wraps = false;
+    TextWrapping wrapping = TextWrapping::singleLine;
 };
 
 // One text in a frame. Setting the text replaces it. Touches pass through a label.
@@ -23,7 +26,6 @@ class Label : public View {
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
     const TextStyle& style() const { return style_; }
-    void setStyle(const TextStyle& style) { style_ = style; }
     bool takesTouches() const override { return false; }
 
   protected:

@@ -14,10 +14,10 @@ std::uint32_t SystemRandom::next() {
 
 void SystemRandom::refill() {
     // getentropy() serves at most 256 bytes a call; the buffer is exactly that. It only fails
-    // when the system has no entropy source at all, where playing on would mean a fixed game.
+    // when the system has no entropy source at all, where going on would mean fixed numbers.
     static_assert(sizeof(buffer_) <= 256);
     if (getentropy(buffer_.data(), sizeof(buffer_)) != 0) {
-        std::perror("pomelo: no entropy source");
+        std::perror("no entropy source");
         std::abort();
     }
     used_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // Uniform unsigned 32-bit random numbers. Production draws from the operating system's entropy;
-// tests and replays install a seeded source so that the same seed gives the same game.
+// tests and replays install a seeded source so that the same seed gives the same numbers.
 
 #include <array>
 #include <cstddef>

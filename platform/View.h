@@ -1,7 +1,7 @@
 #pragma once
 
-// The view tree. A view owns its subviews (shared, because the game's screens hold some of the
-// same views in properties); a subview points back at its superview without owning it.
+// The view tree. A view owns its subviews (shared, because screens may hold some of the same
+// views in properties); a subview points back at its superview without owning it.
 //
 // - The frame is in the superview's coordinates. Setting the centre moves the frame and keeps
 //   its size.
@@ -33,10 +33,6 @@ class View {
     Rect frame() const {
         return {{center_.x - size_.width / 2, center_.y - size_.height / 2}, size_};
     }
-    void setFrame(const Rect& frame) {
-        center_ = frame.center();
-        size_ = frame.size;
-    }
     Point center() const { return center_; }
     void setCenter(Point center) { center_ = center; }
     Rect bounds() const { return {{0, 0}, size_}; }
@@ -44,7 +40,6 @@ class View {
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden) { hidden_ = hidden; }
 
-    Color backgroundColor() const { return background_; }
     void setBackgroundColor(Color color) { background_ = color; }
 
     // Puts the view on top of this view's subviews, taking it from its old superview first.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,41 @@ TEST_F(ApplicationTest, AGamesEndShowsTheDifficultyMenu) {
     EXPECT_FALSE(ui.hardView().startButton()->isHidden());
 }
 
+TEST_F(ApplicationTest, ABannerIsMadeWhenItsScreenIsFirstShown) {
+    EXPECT_NE(ui.titleScreen().bannerView(), nullptr) << "the title screen shows at launch";
+    EXPECT_EQ(ui.secondView().bannerView(), nullptr);
+    EXPECT_EQ(ui.easyView().bannerView(), nullptr);
+    press("secondClick");
+    EXPECT_NE(ui.secondView().bannerView(), nullptr);
+    EXPECT_EQ(ui.easyView().bannerView(), nullptr);
+    EXPECT_EQ(ui.mediumView().bannerView(), nullptr);
+    press("mediumClick");
+    EXPECT_NE(ui.mediumView().bannerView(), nullptr);
+    EXPECT_EQ(ui.easyView().bannerView(), nullptr);
+    EXPECT_EQ(ui.hardView().bannerView(), nullptr);
+}
+
+TEST_F(ApplicationTest, TitleScreenKeepsItsBannerWhenItsViewIsFreedAndGetsANewOneWithTheNextView) {
+    PomeloViewController& title = ui.titleScreen();
+    const std::shared_ptr<platform::BannerView> first = title.bannerView();
+    title.didReceiveMemoryWarning();
+    EXPECT_TRUE(title.isViewLoaded()) << "a shown view is kept";
+
+    press("aboutClick");
+    title.didReceiveMemoryWarning();
+    EXPECT_FALSE(title.isViewLoaded());
+    EXPECT_EQ(title.bannerView(), first) << "the title screen lets go of nothing";
+
+    press("aboutClick");
+    EXPECT_EQ(top(), "PomeloViewController");
+    ASSERT_NE(title.bannerView(), nullptr);
+    EXPECT_NE(title.bannerView(), first);
+    EXPECT_EQ(title.view().subviews().back(), title.bannerView());
+    EXPECT_EQ(title.bannerView()->frame(), makeRect(0, 430, 320, 50));
+    EXPECT_TRUE(title.bannerView()->hasLoaded());
+    EXPECT_EQ(first->superview(), nullptr);
+}
+
 TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
     press("secondClick");
     press("easyClick");
@@ -138,6 +174,14 @@ TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
         EXPECT_EQ(banner->publisherId(), adPublisherId);
         EXPECT_EQ(banner->rootViewController(), screen);
         EXPECT_TRUE(banner->hasLoaded());
+        // The game's own banner: its art is one of the game's images, its line is not empty.
+        platform::DrawList drawn;
+        banner->appendDrawCommands(drawn, {0, 0});
+        ASSERT_EQ(drawn.size(), 3u);
+        EXPECT_TRUE(std::filesystem::exists(std::string(POMELO_SOURCE_DIR "/assets/") +
+                                            drawn[1].name + ".svg"))
+            << drawn[1].name;
+        EXPECT_FALSE(drawn[2].name.empty());
         int banners = 0;
         for (const auto& v : screen->view().subviews())
             banners += dynamic_cast<platform::BannerView*>(v.get()) != nullptr;
@@ -150,56 +194,6 @@ TEST_F(ApplicationTest, FiveScreensCarryOneBannerOnTopAlongTheBottom) {
             EXPECT_EQ(dynamic_cast<platform::BannerView*>(v.get()), nullptr) << bare->className();
         }
     }
-}
-
-// A screen whose view comes out 460 points high, as under a status bar.
-class ShortScreen final : public platform::ViewController {
-  public:
-    std::string_view className() const override { return "ShortScreen"; }
-    std::shared_ptr<platform::BannerView> banner;
-
-  protected:
-    std::shared_ptr<platform::View> loadView() override {
-        return std::make_shared<platform::View>(makeRect(0, 20, 300, 460));
-    }
-    void viewDidLoad() override {
-        ViewController::viewDidLoad();
-        installBannerStrip(*this, banner);
-    }
-};
-
-TEST(BannerStrip, StandsOnTheBottomOfTheViewWhateverItsSize) {
-    ShortScreen screen;
-    screen.view();
-    EXPECT_EQ(screen.banner->frame(), makeRect(0, 410, 320, 50));
-}
-
-TEST(PomeloAppDelegate, RetainsWhatItHoldsAndLetsGoOfTheTitleScreenFirst) {
-    testing::ManualRuntime runtime;
-    std::vector<std::string> released;
-    {
-        PomeloAppDelegate delegate;
-        std::weak_ptr<PomeloViewController> title;
-        {
-            std::shared_ptr<PomeloViewController> made(new PomeloViewController,
-                                                       [&](PomeloViewController* p) {
-                                                           released.push_back("title");
-                                                           delete p;
-                                                       });
-            title = made;
-            delegate.setViewController(made);
-            delegate.setWindow(std::shared_ptr<platform::Window>(new platform::Window(*runtime),
-                                                                 [&](platform::Window* p) {
-                                                                     released.push_back("window");
-                                                                     delete p;
-                                                                 }));
-        }
-        // Storing the object already held keeps it alive.
-        delegate.setViewController(delegate.viewController());
-        EXPECT_FALSE(title.expired());
-        EXPECT_TRUE(released.empty());
-    }
-    EXPECT_EQ(released, (std::vector<std::string>{"title", "window"}));
 }
 
 }  // namespace

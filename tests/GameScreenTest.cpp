@@ -135,6 +135,43 @@ TEST(GameScreen, FallTimesOfEveryLevel) {
     }
 }
 
+// Where an uncaught object stands after `ticks` ticks of a game on x 0, the cloud away.
+template <typename Screen>
+platform::Point centreAfter(int ticks, FallingObject object) {
+    GameFixture<Screen> game;
+    game.random->setFallback(0);
+    game.placeCloud(kCloudAway);
+    game.pressStart();
+    game.runTicks(ticks);
+    return (object == FallingObject::banana ? game.screen.banana() : game.screen.banana2())
+        ->center();
+}
+
+TEST(GameScreen, EachFallIsAddedInDoubleAndRoundedOncePerTick) {
+    // Three ticks after the first respawn, where a sum of floats has drifted off the nearest
+    // float (5.1000004 and 6.8999996).
+    struct Case {
+        const char* level;
+        int tick;
+        FallingObject object;
+        float y;
+    };
+    const Case cases[] = {
+        {"easy", 274, FallingObject::banana, 5.1f},
+        {"medium", 204, FallingObject::banana2, 6.9f},
+        {"hard", 204, FallingObject::banana, 6.9f},
+    };
+    const platform::Point measured[] = {
+        centreAfter<EasyView>(cases[0].tick, cases[0].object),
+        centreAfter<MediumView>(cases[1].tick, cases[1].object),
+        centreAfter<HardView>(cases[2].tick, cases[2].object),
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].level);
+        EXPECT_EQ(measured[i], makePoint(0, cases[i].y));
+    }
+}
+
 TEST(GameScreen, CentreExactlyOnTheBottomLimitStaysForThatTick) {
     GameFixture<EasyView> game;
     game.placeCloud(kCloudAway);
@@ -160,17 +197,37 @@ TEST(GameScreen, LateTickMovesTheObjectsNoFurther) {
 }
 
 TEST(GameScreen, CatchCountsOnceAndShowsTheObjectAgainOnTheTopEdge) {
-    GameFixture<EasyView> game;
-    game.random->push(kOverCloud);  // banana over the cloud
-    game.random->push(0);           // banana2 on x 0, out of reach
-    game.pressStart();
-    game.runTicks(400);
-    EXPECT_EQ(game.screen.mainInt(), 1);
-    EXPECT_EQ(game.screen.label()->text(), "1");
-    EXPECT_EQ(game.screen.mainInt2(), 3);
-    const auto catchTick = game.recorder.firstTick("catch banana");
-    EXPECT_EQ(game.recorder.firstTick("respawn banana catch"), catchTick);
-    EXPECT_FALSE(game.screen.banana()->isHidden());
+    struct Case {
+        const char* what;
+        std::uint32_t bananaDraw;
+        float cloudX;
+        std::int32_t bananaLine;
+    };
+    const Case cases[] = {
+        {"over the cloud where the layout puts it", kOverCloud, 160, 120},
+        // The mask's largest line lies beyond the right edge; the cloud's right end reaches it.
+        {"beyond the right edge, the cloud on its right bound", 0xFFFFFFFF, 320, 380},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture<EasyView> game;
+        game.random->push(c.bananaDraw);
+        game.random->push(0);  // banana2 on x 0, out of reach
+        game.placeCloud(c.cloudX);
+        game.pressStart();
+        EXPECT_EQ(game.screen.x(), c.bananaLine);
+        game.runTicks(1);
+        EXPECT_EQ(game.screen.banana()->center().x, static_cast<float>(c.bananaLine));
+        game.runTicks(399);
+        EXPECT_EQ(game.screen.mainInt(), 1);
+        EXPECT_EQ(game.screen.label()->text(), "1");
+        EXPECT_EQ(game.screen.mainInt2(), 3);
+        const auto catchTick = game.recorder.firstTick("catch banana");
+        EXPECT_GT(catchTick, 0);
+        EXPECT_LT(catchTick, 271) << "caught in its first descent, before the bottom";
+        EXPECT_EQ(game.recorder.firstTick("respawn banana catch"), catchTick);
+        EXPECT_FALSE(game.screen.banana()->isHidden());
+    }
 }
 
 TEST(GameScreen, HiddenObjectsAreCaughtAndBothCatchesInOneTickScoreThenCostALife) {
@@ -228,6 +285,30 @@ TEST(GameScreen, ThirdLostLifeEndsTheGameInThatTickAndResetsTheScreen) {
     EXPECT_EQ(s.banana()->center(), makePoint(20, 20));
 }
 
+TEST(GameScreen, TheLastLifeStillRespawnsBanana2BeforeTheEndSoTheNextGameDrawsAfterIt) {
+    GameFixture<EasyView> game;
+    game.random->push(0);           // banana on x 0, out of reach
+    game.random->push(kOverCloud);  // banana2 over the cloud
+    game.random->push(kOverCloud);  // the respawns after the first two lost lives
+    game.random->push(kOverCloud);
+    game.random->push(4);  // the respawn in the tick that takes the last life
+    game.random->push(8);  // the next game's first fall lines
+    game.random->push(12);
+    game.pressStart();
+    for (int life = 0; life < 3; ++life) {
+        // Just above the cloud's top edge: the next tick catches it.
+        game.screen.banana2()->setCenter({0, 345});
+        game.runTicks(1);
+    }
+    ASSERT_EQ(game.recorder.firstTick("end"), 3);
+    EXPECT_EQ(game.screen.x1(), 4);
+
+    game.shown.host.presentModalViewController(game.screen);
+    game.pressStart();
+    EXPECT_EQ(game.screen.x(), 8);
+    EXPECT_EQ(game.screen.x1(), 12);
+}
+
 TEST(GameScreen, NextGameOnTheSameScreenStartsAfreshFromTheParkedPlaces) {
     GameFixture<EasyView> game;
     game.random->setFallback(kOverCloud);
@@ -247,6 +328,15 @@ TEST(GameScreen, NextGameOnTheSameScreenStartsAfreshFromTheParkedPlaces) {
     game.runTicks(300);
     // From y 20 the first descent of banana2 passes the bottom on tick 231, as in any later game.
     EXPECT_EQ(game.recorder.firstTick("respawn banana2 bottom", before), 231);
+
+    // The first game scored; the next one counts from zero again.
+    game.random->setFallback(kOverCloud);
+    game.placeCloud(160);
+    const std::size_t second = game.recorder.events.size();
+    while (game.recorder.firstTick("catch banana", second) < 0 && game.screen.tickCount() < 3000)
+        game.runTicks(1);
+    EXPECT_EQ(game.screen.label()->text(), "1");
+    EXPECT_EQ(game.screen.mainInt(), 1);
 }
 
 }  // namespace

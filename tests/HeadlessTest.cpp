@@ -111,21 +111,15 @@ TEST(Headless, FirstEventsOfAGameAreLoggedExactly) {
               R"({"event":"present","time":0,"screen":"SecondView","controller":"SecondView"})");
     EXPECT_EQ(log[1],
               R"({"event":"present","time":0.25,"screen":"EasyView","controller":"EasyView"})");
-    EXPECT_EQ(field(log[2], "event"), "start");
-    EXPECT_EQ(field(log[2], "level"), "easy");
-    EXPECT_EQ(field(log[2], "tick"), "0");
-    // Three ticks of 1.7 from y 20, in float.
-    const float y =
-        static_cast<float>(static_cast<double>(static_cast<float>(
-                               static_cast<double>(static_cast<float>(20.0 + 1.7)) + 1.7)) +
-                           1.7);
-    std::ostringstream expectedBanana;
-    expectedBanana << "\"banana\":{\"x\":" << field(log[2], "x")
-                   << ",\"y\":" << platform::EventLog::number(y) << ",\"hidden\":true}";
-    EXPECT_NE(log[3].find(expectedBanana.str()), std::string::npos) << log[3];
-    EXPECT_EQ(field(log[3], "tick"), "3");
-    EXPECT_EQ(field(log[3], "time"), "0.28");
-    EXPECT_EQ(field(log[3], "mainInt2"), "3");
+    EXPECT_EQ(log[2], R"({"event":"start","time":0.25,"screen":"EasyView","tick":0,)"
+                      R"("level":"easy","x":84,"x1":348})");
+    // Three ticks of 1.7 from y 20, each summed in double and rounded to float: 25.100002, not
+    // the 25.1 of exact arithmetic.
+    EXPECT_EQ(log[3], R"({"event":"state","time":0.28,"screen":"EasyView",)"
+                      R"("cloud":{"x":160,"y":385,"hidden":false},)"
+                      R"("banana":{"x":84,"y":25.100002,"hidden":true},)"
+                      R"("banana2":{"x":348,"y":26,"hidden":true},)"
+                      R"("mainInt":0,"mainInt2":3,"label":"0","label2":"3","tick":3})");
 }
 
 TEST(Headless, SameSeedAndScriptGiveTheSameLogByteForByte) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "GameTestSupport.h"
@@ -32,6 +32,8 @@ TEST(Steering, MovesTheCloudByTwentyFivePointsPerGWithinItsBounds) {
         {"beyond the left bound is pulled in even when level", 10, 0, 1, 50},
         {"beyond the right bound is pulled in even when level", 400, 0, 1, 320},
         {"a cloud held at a bound leaves it at once", 320, -0.02, 1, 319.5f},
+        // A product of floats would end at 178.9386.
+        {"the step is the double product rounded once", 160, 0.7575436, 1, 178.93858f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,18 +49,33 @@ TEST(Steering, MovesTheCloudByTwentyFivePointsPerGWithinItsBounds) {
     }
 }
 
-TEST(Steering, ReadingThatIsNotANumberLeavesTheCloudWhereItIs) {
-    GameFixture<EasyView> game;
-    const auto before = game.screen.cloud()->center();
-    for (const double x :
-         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-          -std::numeric_limits<double>::infinity()}) {
-        game.screen.accelerometerDidAccelerate(game.runtime->sharedAccelerometer(), {x, 0, -1, 0});
-        EXPECT_EQ(game.screen.cloud()->center(), before);
+TEST(Steering, AnInfiniteSampleLandsOnABoundAndANaNSampleIsNoSample) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        float startX;
+        double tilt;
+        float expectedX;
+    };
+    const Case cases[] = {
+        {160, kInf, 320}, {50, kInf, 320},  {320, kInf, 320}, {10, kInf, 320},
+        {160, -kInf, 50}, {320, -kInf, 50}, {50, -kInf, 50},  {400, -kInf, 50},
+        {160, kNaN, 160}, {50, kNaN, 50},   {320, kNaN, 320}, {400, kNaN, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tilt " << c.tilt << " from " << c.startX);
+        GameFixture<EasyView> game;
+        game.placeCloud(c.startX);
+        const float y = game.screen.cloud()->center().y;
+        game.screen.accelerometerDidAccelerate(game.runtime->sharedAccelerometer(),
+                                               {c.tilt, 0, -1, 0});
+        EXPECT_EQ(game.screen.cloud()->center().x, c.expectedX);
+        EXPECT_EQ(game.screen.cloud()->center().y, y);
+        // The next ordinary sample steers from there as usual.
+        game.screen.accelerometerDidAccelerate(game.runtime->sharedAccelerometer(),
+                                               {-0.5, 0, -1, 0});
+        EXPECT_EQ(game.screen.cloud()->center().x, std::clamp(c.expectedX - 12.5f, 50.0f, 320.0f));
     }
-    // A reading after them steers as usual.
-    game.screen.accelerometerDidAccelerate(game.runtime->sharedAccelerometer(), {0.5, 0, -1, 0});
-    EXPECT_EQ(game.screen.cloud()->center().x, before.x + 12.5f);
 }
 
 TEST(Steering, UpdatesArriveFortyTimesASecondFromTheTiltSourceOnceAGameStarts) {
@@ -72,6 +89,29 @@ TEST(Steering, UpdatesArriveFortyTimesASecondFromTheTiltSourceOnceAGameStarts) {
     game.pressStart();
     game.runtime.run(1.0);
     // 40 updates of 0.5 points each.
+    EXPECT_FLOAT_EQ(game.screen.cloud()->center().x, 120);
+}
+
+TEST(Steering, ASecondGameOnTheSameScreenKeepsItTheOneDelegateAtFortyUpdatesASecond) {
+    GameFixture<EasyView> game;
+    platform::SettableTilt tilt;
+    platform::Accelerometer& accelerometer = game.runtime->sharedAccelerometer();
+    accelerometer.setTiltSource(&tilt);
+    game.random->setFallback(120);  // every fall line crosses the cloud: the game soon ends
+    game.pressStart();
+    game.runTicks(3000);
+    ASSERT_EQ(game.screen.parentViewController(), nullptr) << "the first game did not end";
+
+    accelerometer.setUpdateInterval(0.1);
+    game.shown.host.presentModalViewController(game.screen);
+    game.random->setFallback(0);
+    game.pressStart();
+    EXPECT_EQ(accelerometer.delegate(), &game.screen);
+    EXPECT_EQ(accelerometer.updateInterval(), 0.025);
+    game.placeCloud(100);
+    tilt.setX(0.02);
+    game.runtime.run(1.0);
+    // 40 updates of 0.5 points each, each delivered once.
     EXPECT_FLOAT_EQ(game.screen.cloud()->center().x, 120);
 }
 

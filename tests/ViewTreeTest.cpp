@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/BannerView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 
@@ -64,6 +65,37 @@ TEST(View, ImagesAndLabelsLetTouchesThroughToTheButtonBeneath) {
     root.addSubview(button);
     root.addSubview(std::make_shared<ImageView>(makeRect(0, 0, 100, 100), "cloud"));
     EXPECT_EQ(root.hitTest({50, 50}), button.get());
+}
+
+TEST(BannerView, ShowsTheContentItIsGivenOnlyOnceARequestIsLoaded) {
+    BannerView banner(makeRect(0, 430, 320, 50));
+    banner.setContent({"strip-art", "Hello", Color::rgb(0x102030), Color::rgb(0xa0b0c0)});
+    DrawList unloaded;
+    banner.appendDrawCommands(unloaded, {0, 0});
+    EXPECT_TRUE(unloaded.empty());
+
+    banner.loadRequest(AdRequest::defaultRequest());
+    DrawList shown;
+    banner.appendDrawCommands(shown, {0, 0});
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].kind, DrawCommand::Kind::fill);
+    EXPECT_EQ(shown[0].color, Color::rgb(0x102030));
+    EXPECT_EQ(shown[1].kind, DrawCommand::Kind::image);
+    EXPECT_EQ(shown[1].name, "strip-art");
+    EXPECT_EQ(shown[1].rect, makeRect(10, 435, 40, 40));
+    EXPECT_EQ(shown[2].kind, DrawCommand::Kind::text);
+    EXPECT_EQ(shown[2].name, "Hello");
+    EXPECT_EQ(shown[2].color, Color::rgb(0xa0b0c0));
+    EXPECT_EQ(shown[2].rect, makeRect(60, 430, 250, 50));
+    EXPECT_TRUE(shown[2].wraps);
+
+    // New content shows at once on a loaded banner, background included.
+    banner.setContent({"", "Bye", Color::rgb(0x000000), Color::rgb(0xffffff)});
+    DrawList changed;
+    banner.appendDrawCommands(changed, {0, 0});
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0].color, Color::rgb(0x000000));
+    EXPECT_EQ(changed[1].name, "Bye");
 }
 
 class Screen final : public ViewController {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/OpenWindow.h"
+#include "platform/launch/OpenWindow.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"

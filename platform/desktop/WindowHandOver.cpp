@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/desktop/OpenWindow.h"
+#include "platform/launch/OpenWindow.h"
 #include "platform/launch/Launch.h"
 
 namespace pomelo::platform {

@@ -60,7 +60,6 @@ class Session {
     // The next presentIfChanged() presents even an unchanged picture (a resize, an expose).
     void repaint() { mustPresent_ = true; }
 
-    bool hasScript() const { return player_.has_value(); }
     // When the script's next command is due; nothing once it has finished or failed.
     std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
     bool scriptFinished() const { return !player_ || player_->finished(); }

@@ -2,7 +2,7 @@
 
 // The desktop front end: a real window with SDL2.
 
-#include "platform/desktop/OpenWindow.h"
+#include "platform/launch/OpenWindow.h"
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/CommandLine.h"
 

@@ -1,6 +1,6 @@
 // `pomelo-window`'s way to a window: the SDL front end, in this process.
 
-#include "platform/desktop/OpenWindow.h"
+#include "platform/launch/OpenWindow.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace pomelo::platform {

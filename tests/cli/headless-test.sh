@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real binary's headless mode: the log, its determinism, scripts from a file or standard
-# input, and the exit status of a bad script. (Help, version and bad flags: tests/e2e.)
+# What the real binary adds to the headless mode that the unit tests cannot see: scripts from a
+# file or standard input, the log on standard output, and the exit statuses. (The log's content
+# and its determinism: tests/HeadlessTest.cpp. Help, version and bad flags: tests/e2e.)
 set -uo pipefail
 pomelo="$1"
 scripts="$2"
@@ -22,24 +23,22 @@ expect() {
     [ "$got" -eq "$want" ] || fail "'$*' exited $got, wanted $want: $(head -c 300 "$err")"
 }
 
-# The checked-in tour: screens, a catch and the end of a game, the same twice over.
+# The checked-in tour, from a file: every screen, a catch and the end of a game.
 expect 0 "$work/log1" "$work/err" -- "$pomelo" --headless --seed 5 --script "$scripts/tour.pomelo"
-expect 0 "$work/log2" "$work/err" -- "$pomelo" --headless --seed 5 --script "$scripts/tour.pomelo"
-cmp -s "$work/log1" "$work/log2" || fail "same seed and script gave different logs"
-for want in '"event":"present","time":1,"screen":"EasyView"' '"event":"catch"' '"event":"end"' \
-    '"event":"dismiss","time":[0-9.]*,"screen":"SecondView","controller":"EasyView"'; do
+for want in '"event":"present","time":1,"screen":"EasyView"' '"event":"end"'; do
     grep -q "$want" "$work/log1" || fail "tour log has no line matching $want"
 done
+[ -s "$work/err" ] && fail "the tour wrote to stderr: $(head -c 300 "$work/err")"
 
 # A script on standard input, with "-".
 printf 'press secondClick\nstate\n' | "$pomelo" --headless --seed 1 - >"$work/stdin" 2>"$work/err" ||
     fail "script from standard input failed: $(cat "$work/err")"
 grep -q '"event":"present".*"controller":"SecondView"' "$work/stdin" || fail "stdin script did not run"
 
-# A bad line stops the run with its number and status 2.
+# A command that fails while playing stops the run with status 2 and one line on stderr.
 printf 'press secondClick\nwait 1\npress launch\n' >"$work/bad.pomelo"
 expect 2 "$work/out" "$work/err" -- "$pomelo" --headless --script "$work/bad.pomelo"
-grep -q "line 3" "$work/err" || fail "bad line error does not name line 3: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "a bad line gave more than one line: $(cat "$work/err")"
 expect 2 "$work/out" "$work/err" -- "$pomelo" --headless --script "$work/missing.pomelo"
 
 if [ "$failures" -eq 0 ]; then

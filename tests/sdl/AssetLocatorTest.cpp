@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/sdl/AssetLocator.h"
 
@@ -9,52 +10,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AssetLocatorTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("pomelo-assets-test-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "prefix" / "bin");
-        fs::create_directories(root_ / "source" / "assets");
-        fs::create_directories(root_ / "mine");
+// Which folder is found, given what exists: $POMELO_ASSET_DIR first, then the install beside
+// the binary, then the source tree; an environment that names no folder is an error.
+TEST(AssetLocator, LooksInTheEnvironmentThenTheInstallThenTheSourceTree) {
+    enum class Env { unset, empty, mine, missing };
+    struct Case {
+        const char* name;
+        Env env;
+        bool installed;
+        bool sourceTree;
+        const char* found;  // relative to the root; null when nothing is found
+        std::vector<const char*> errorNames;
+    };
+    const Case cases[] = {
+        {"environment first", Env::mine, true, true, "mine", {}},
+        {"then the install", Env::unset, true, true, "prefix/share/pomelo/assets", {}},
+        {"an empty variable is none", Env::empty, true, true, "prefix/share/pomelo/assets", {}},
+        {"a build run from its tree", Env::unset, false, true, "source/assets", {}},
+        {"a variable naming no folder", Env::missing, true, true, nullptr, {"POMELO_ASSET_DIR"}},
+        {"nothing anywhere", Env::unset, false, false, nullptr,
+         {"source/assets", "share/pomelo/assets"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = fs::temp_directory_path() / "pomelo-assets-test";
+        fs::remove_all(root);
+        fs::create_directories(root / "prefix" / "bin");
+        fs::create_directories(root / "mine");
+        if (c.sourceTree) fs::create_directories(root / "source" / "assets");
+        if (c.installed) fs::create_directories(root / "prefix" / "share" / "pomelo" / "assets");
+        std::optional<std::string> env;
+        if (c.env == Env::empty) env = "";
+        if (c.env == Env::mine) env = (root / "mine").string();
+        if (c.env == Env::missing) env = (root / "missing").string();
+
+        const LocatedAssets located =
+            locateAssets({env, root / "prefix" / "bin", root / "source" / "assets"});
+        if (c.found) {
+            EXPECT_EQ(located.dir, root / c.found) << c.name;
+        } else {
+            EXPECT_FALSE(located.dir) << c.name;
+        }
+        for (const char* named : c.errorNames) {
+            EXPECT_NE(located.error.find(named), std::string::npos) << c.name << ": " << located.error;
+        }
+        fs::remove_all(root);
     }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void install() { fs::create_directories(root_ / "prefix" / "share" / "pomelo" / "assets"); }
-    AssetSearch search(std::optional<std::string> environment = std::nullopt) const {
-        return {std::move(environment), root_ / "prefix" / "bin", root_ / "source" / "assets"};
-    }
-
-    fs::path root_;
-};
-
-TEST_F(AssetLocatorTest, TheEnvironmentComesFirstThenTheInstallThenTheSourceTree) {
-    install();
-    EXPECT_EQ(locateAssets(search((root_ / "mine").string())).dir, root_ / "mine");
-    EXPECT_EQ(locateAssets(search()).dir, root_ / "prefix" / "share" / "pomelo" / "assets");
-    // An empty variable is as good as none.
-    EXPECT_EQ(locateAssets(search("")).dir, root_ / "prefix" / "share" / "pomelo" / "assets");
-}
-
-TEST_F(AssetLocatorTest, ABuildRunFromItsTreeFindsTheSourceAssets) {
-    EXPECT_EQ(locateAssets(search()).dir, root_ / "source" / "assets");
-}
-
-TEST_F(AssetLocatorTest, AnEnvironmentNamingNoFolderIsAnErrorNotASilentFallback) {
-    const LocatedAssets located = locateAssets(search((root_ / "missing").string()));
-    EXPECT_FALSE(located.dir);
-    EXPECT_NE(located.error.find("POMELO_ASSET_DIR"), std::string::npos) << located.error;
-}
-
-TEST_F(AssetLocatorTest, NothingFoundNamesWhereItLooked) {
-    fs::remove_all(root_ / "source");
-    const LocatedAssets located = locateAssets(search());
-    EXPECT_FALSE(located.dir);
-    EXPECT_NE(located.error.find((root_ / "source" / "assets").string()), std::string::npos)
-        << located.error;
-    EXPECT_NE(located.error.find("share/pomelo/assets"), std::string::npos) << located.error;
 }
 
 }  // namespace
