@@ -6,8 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/sdl/SvgSize.h"
-
 namespace pomelo::platform::sdl {
 
 namespace {
@@ -118,33 +116,12 @@ std::optional<std::string> ArtRasteriser::source(const std::string& name) const 
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> ArtRasteriser::artNames() const {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(assetDir_, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->path().extension() != ".svg") continue;
-        std::filesystem::path relative = it->path().lexically_relative(assetDir_);
-        relative.replace_extension();
-        names.push_back(relative.generic_string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void requestArt(ArtRasteriser& rasteriser, const DrawList& pictures, const Viewport& viewport) {
     std::vector<ArtRasteriser::Request> requests;
     for (const DrawCommand& command : pictures) {
         if (command.kind != DrawCommand::Kind::image) continue;
         const PixelRect rect = viewport.toPixels(command.rect);
         requests.push_back({command.name, rect.width, rect.height});
-    }
-    for (const std::string& name : rasteriser.artNames()) {
-        const std::optional<std::string> svg = rasteriser.source(name);
-        const std::optional<Size> size = svg ? svgSize(*svg) : std::nullopt;
-        if (!size) continue;
-        const PixelRect rect = viewport.toPixels({{0, 0}, *size});
-        requests.push_back({name, rect.width, rect.height});
     }
     rasteriser.request(requests);
 }

@@ -54,12 +54,8 @@ class ArtRasteriser {
     // Nothing if it was never requested, or was taken already: the caller rasterises it.
     std::optional<Raster> take(const std::string& name, int width, int height);
 
-    // Every SVG in the asset directory (and its subdirectories) by name, as request() takes it.
-    std::vector<std::string> artNames() const;
-    // The SVG source of `name`; nothing when it cannot be read.
-    std::optional<std::string> source(const std::string& name) const;
-
   private:
+    std::optional<std::string> source(const std::string& name) const;
     using Key = std::tuple<std::string, int, int>;
     enum class State { queued, underWay, done };
     struct Job {
@@ -78,9 +74,8 @@ class ArtRasteriser {
     std::thread worker_;
 };
 
-// Asks `rasteriser` for the images of `pictures` as `viewport` draws them, then for every other
-// image in the asset directory at its own size (an SVG's width and height, which is the size
-// the game shows its art at) times the viewport's scale.
+// Asks `rasteriser` for the images of `pictures` at the sizes `viewport` draws them: the
+// scale in use, or a new one after a resize.
 void requestArt(ArtRasteriser& rasteriser, const DrawList& pictures, const Viewport& viewport);
 
 }  // namespace pomelo::platform::sdl

@@ -1,5 +1,6 @@
 #include "platform/sdl/DesktopLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 
@@ -184,9 +185,13 @@ void DesktopLoop::drawIfDue(Nanoseconds now) {
 }
 
 void DesktopLoop::present(const DrawList& list) {
+    const Nanoseconds started = now();
     parts_.renderer.draw(list, parts_.window.viewport());
     parts_.renderer.present();
-    if (++frames_ != 1) return;
+    if (++frames_ != 1) {
+        slowestFrame_ = std::max(slowestFrame_, now() - started);
+        return;
+    }
     if (parts_.reportStats) {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         std::cerr << "pomelo-stats first-frame-monotonic-ns="
@@ -202,7 +207,7 @@ void DesktopLoop::reportStats(Nanoseconds now) {
               << " firings=" << session_.runtime().runLoop().firingCount()
               << " tilt-reads=" << parts_.tilt.readCount()
               << " rasterised-on-the-spot=" << parts_.renderer.textures().rasterisedOnTheSpot()
-              << std::endl;
+              << " slowest-frame-ms=" << static_cast<double>(slowestFrame_) / 1e6 << std::endl;
 }
 
 }  // namespace pomelo::platform::sdl

@@ -47,8 +47,8 @@ class DesktopLoop final : public FrontEnd {
         TiltInput& tilt;
         Gamepads& gamepads;
         FileLineSink* log = nullptr;  // null without --log
-        // Writes "pomelo-stats" lines on stderr (first frame, then counts once a second), for
-        // the benchmarks.
+        // Writes "pomelo-stats" lines on stderr (first frame, then counts and the slowest frame
+        // since the first once a second), for the benchmarks.
         bool reportStats = false;
         // Runs once the first frame is on screen: what the window needs but the first frame
         // should not wait for (its icon).
@@ -86,6 +86,7 @@ class DesktopLoop final : public FrontEnd {
     int status_ = 0;
 
     std::int64_t frames_ = 0;
+    Nanoseconds slowestFrame_ = 0;  // drawing and presenting, after the first frame
     Nanoseconds nextStatsAt_ = 0;
 };
 

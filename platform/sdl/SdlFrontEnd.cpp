@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "platform/launch/ArtOfEveryScreen.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
-#include "platform/launch/ScreenPictures.h"
 #include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/DesktopLoop.h"
@@ -131,7 +131,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     // The art of the first picture is rasterised while SDL and the window start, then that of
     // every other screen, all on a worker thread.
     ArtRasteriser art(*assets.dir);
-    requestArt(art, screenPictures(app.loader), expectedViewport(windowOptions));
+    DrawList everyImage = artOfEveryScreen(app.loader);
+    requestArt(art, everyImage, expectedViewport(windowOptions));
     art.request({{kIcon, kIconSize, kIconSize}});
 
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
@@ -163,6 +164,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     }
     if (quitRequested()) return kExitOk;
     SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files, Repaint::changed, &art);
+    renderer.setArt(std::move(everyImage));
 
     TiltInput tilt;
     if (recording) tilt.setRecording(&*recording);

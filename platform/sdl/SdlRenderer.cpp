@@ -84,6 +84,7 @@ void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
     if (rasteriser_ && viewport.scale() != artScale_) {
         // What this frame draws first, then everything else at the new scale.
         requestArt(*rasteriser_, list, viewport);
+        requestArt(*rasteriser_, art_, viewport);
         artScale_ = viewport.scale();
     }
     prepare(list, viewport);

@@ -43,6 +43,9 @@ class SdlRenderer {
     // Draws the output: bars, then `list` inside the picture, or only the parts of them that
     // differ from the last frame. Does not present.
     void draw(const DrawList& list, const Viewport& viewport);
+    // The images the application may draw (ArtOfEveryScreen.h): the rasteriser prepares them
+    // at every scale the renderer draws at.
+    void setArt(DrawList art) { art_ = std::move(art); }
     // Shows what the last draw() painted: only its rectangles where the window allows it.
     void present();
     // The next frame repaints everything: the window was resized or exposed.
@@ -72,6 +75,7 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     bool keepsBackBuffer_;
     ArtRasteriser* rasteriser_;
+    DrawList art_;
     float artScale_ = 0;  // the scale the rasteriser was last asked for
     TextureCache textures_;
     std::vector<Prepared> prepared_;

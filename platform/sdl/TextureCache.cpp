@@ -45,7 +45,8 @@ TextureCache::~TextureCache() {
 
 TextureCache::Texture TextureCache::image(const std::string& name, int width, int height) {
     if (width <= 0 || height <= 0) return {};
-    key_.assign("i");
+    key_.clear();
+    key_ += 'i';
     appendNumber(key_, width);
     appendNumber(key_, height);
     key_ += name;
@@ -61,7 +62,8 @@ TextureCache::Texture TextureCache::image(const std::string& name, int width, in
 TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSize, int wrapWidth) {
     if (command.name.empty() || pixelSize <= 0) return {};
     const int wrap = command.wraps ? std::max(1, wrapWidth) : 0;
-    key_.assign("t");
+    key_.clear();
+    key_ += 't';
     for (const int part :
          {pixelSize, wrap, static_cast<int>(command.weight), static_cast<int>(command.alignment),
           int{command.color.r}, int{command.color.g}, int{command.color.b}, int{command.color.a}}) {

@@ -66,21 +66,21 @@ TEST_F(ArtRasteriserTest, ArtThatCannotBeDrawnComesBackEmptyAndDoesNotStopTheRes
     SDL_FreeSurface(solid->surface);
 }
 
-TEST_F(ArtRasteriserTest, AsksForEveryPictureImageThenAllArtAtItsOwnSizeTimesTheScale) {
+TEST_F(ArtRasteriserTest, AsksForThePicturesImagesAtThePixelSizeTheViewportDrawsThem) {
     ArtRasteriser art(dir_);
-    EXPECT_EQ(art.artNames(), (std::vector<std::string>{"broken", "icon/dot", "solid"}));
-    DrawCommand stretched;
-    stretched.kind = DrawCommand::Kind::image;
-    stretched.rect = {{0, 0}, {50, 5}};
-    stretched.name = "solid";
+    DrawList pictures(2);
+    pictures[0].kind = DrawCommand::Kind::image;
+    pictures[0].rect = {{3.3f, 0}, {50, 5}};
+    pictures[0].name = "solid";
+    pictures[1].kind = DrawCommand::Kind::text;
+    pictures[1].name = "solid";
     // The 320 x 480 screen at scale 2.
-    requestArt(art, {stretched}, Viewport({320, 480}, 640, 960));
-    for (const auto& [name, width, height] :
-         {std::tuple{"solid", 100, 10}, {"solid", 40, 20}, {"icon/dot", 16, 16}}) {
-        std::optional<Raster> raster = art.take(name, width, height);
-        ASSERT_TRUE(raster && raster->surface) << name << " " << width;
-        SDL_FreeSurface(raster->surface);
-    }
+    requestArt(art, pictures, Viewport({320, 480}, 640, 960));
+    std::optional<Raster> raster = art.take("solid", 100, 10);
+    ASSERT_TRUE(raster && raster->surface);
+    SDL_FreeSurface(raster->surface);
+    // Text is not art; nothing else was asked for.
+    EXPECT_FALSE(art.take("solid", 0, 0));
 }
 
 }  // namespace
