@@ -51,14 +51,19 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
             timeout.tv_nsec = static_cast<long>(left % kNanosecondsPerSecond);
             limit = &timeout;
         }
-        const int ready = ppoll(fds, fds[1].fd >= 0 ? 2 : 1, limit, nullptr);
+        const int ready = ppoll(fds, 2, limit, nullptr);
         if (ready <= 0) return false;  // the deadline, or a signal that interrupted the poll
         if (fds[1].revents != 0) {
             drainQuitSignalFd(fds[1].fd);
             return false;
         }
     }
+    return pumpAndTake(event, now);
+}
+
+bool EventWait::pumpAndTake(SDL_Event& event, Nanoseconds now) {
     SDL_PumpEvents();
+    lastPump_ = now;
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 

@@ -7,7 +7,8 @@
 //
 // Falls back to SDL_WaitEventTimeout, capped at kLongestBlindWait so that a signal is seen
 // soon, where the connection cannot be polled (Wayland and other video drivers) or where SDL
-// must poll devices itself (while the joystick subsystem runs, for gamepads).
+// must poll devices itself (while a gamepad is open). While the gamepad subsystem runs with no
+// pad open, SDL's pump still runs every kPadCheckInterval, so that a pad plugged in is found.
 
 #include <SDL.h>
 
@@ -22,6 +23,7 @@ namespace pomelo::platform::sdl {
 class EventWait {
   public:
     static constexpr Nanoseconds kLongestBlindWait = milliseconds(50);
+    static constexpr Nanoseconds kPadCheckInterval = milliseconds(250);
 
     explicit EventWait(SDL_Window* window);
 
@@ -31,9 +33,11 @@ class EventWait {
 
   private:
     bool waitThroughSdl(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now);
+    bool pumpAndTake(SDL_Event& event, Nanoseconds now);
 
     _XDisplay* display_ = nullptr;
     int connection_ = -1;
+    Nanoseconds lastPump_ = 0;
 };
 
 }  // namespace pomelo::platform::sdl
