@@ -35,8 +35,16 @@ EventWait::EventWait(SDL_Window* window) {
 
 bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now) {
     if (quitRequested()) return false;
-    if (!display_ || SDL_WasInit(SDL_INIT_JOYSTICK) != 0)
+    // Open pads are read in SDL's pump, which its own wait runs every millisecond.
+    const bool padsListened = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
+    if (!display_ || (padsListened && SDL_NumJoysticks() > 0))
         return waitThroughSdl(event, deadline, now);
+    // With none open, a pad plugged in shows in the pump too: it runs at least this often.
+    if (padsListened) {
+        const Nanoseconds check = lastPump_ + kPadCheckInterval;
+        if (check <= now) return pumpAndTake(event, now);
+        if (!deadline || check < *deadline) deadline = check;
+    }
     // Events SDL has queued already (a call on this thread made them), or that Xlib read off
     // the connection while presenting, would not make the connection readable.
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;

@@ -61,15 +61,13 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
             case DrawCommand::Kind::text: {
                 const int pixelSize =
                     static_cast<int>(std::lround(command.fontSize * viewport.scale()));
-                const TextureCache::Texture shown = textures_.text(command, pixelSize, rect.width);
-                if (!shown.texture) continue;
-                const TextureCache::Texture* text = &shown;
+                const TextureCache::Texture text = textures_.text(command, pixelSize, rect.width);
+                if (!text.texture) continue;
                 int x = rect.x;
-                if (command.alignment == TextAlignment::center) x += (rect.width - text->width) / 2;
-                if (command.alignment == TextAlignment::right) x += rect.width - text->width;
-                p.target = {x, rect.y + (rect.height - text->height) / 2, text->width,
-                            text->height};
-                p.texture = text->texture;
+                if (command.alignment == TextAlignment::center) x += (rect.width - text.width) / 2;
+                if (command.alignment == TextAlignment::right) x += rect.width - text.width;
+                p.target = {x, rect.y + (rect.height - text.height) / 2, text.width, text.height};
+                p.texture = text.texture;
                 // Text may stand outside its rectangle; what changed is where it was drawn.
                 drawn_.rects.back() = pixelRect(p.target);
                 break;
@@ -135,17 +133,19 @@ void SdlRenderer::drawEverything(const PixelRect& picture, const PixelRect& outp
             ++hidden_;
             continue;
         }
-        const Prepared& p = prepared_[i];
-        if (p.texture) {
-            SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
-            continue;
-        }
-        const Color c = p.command->color;
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   c.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &p.target);
+        drawLayer(prepared_[i]);
     }
+}
+
+void SdlRenderer::drawLayer(const Prepared& p) {
+    if (p.texture) {
+        SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
+        return;
+    }
+    const Color c = p.command->color;
+    SDL_SetRenderDrawBlendMode(renderer_, c.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &p.target);
 }
 
 void SdlRenderer::drawInside(const PixelRect& area) {
@@ -166,16 +166,7 @@ void SdlRenderer::drawInside(const PixelRect& area) {
     for (std::size_t i = 0; i < prepared_.size(); ++i) {
         if (!showing[i]) continue;
         drawnNow_[i] = true;
-        const Prepared& p = prepared_[i];
-        if (p.texture) {
-            SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
-            continue;
-        }
-        const Color c = p.command->color;
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   c.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &p.target);
+        drawLayer(prepared_[i]);
     }
 }
 

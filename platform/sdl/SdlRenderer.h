@@ -71,6 +71,7 @@ class SdlRenderer {
     void prepare(const DrawList& list, const Viewport& viewport);
     void drawEverything(const PixelRect& picture, const PixelRect& output);
     void drawInside(const PixelRect& area);
+    void drawLayer(const Prepared& p);
 
     SDL_Renderer* renderer_;
     bool keepsBackBuffer_;
