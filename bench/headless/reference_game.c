@@ -32,19 +32,23 @@ typedef struct {
     int hidden;
 } Box;
 
-static float min_x(const Box* b) { return b->x - b->w / 2; }
-static float min_y(const Box* b) { return b->y - b->h / 2; }
+static float min_x(const Box* b) {
+    return b->x - b->w / 2;
+}
+static float min_y(const Box* b) {
+    return b->y - b->h / 2;
+}
 static int intersect(const Box* a, const Box* b) {
     float ax = min_x(a), ay = min_y(a), bx = min_x(b), by = min_y(b);
     return ax < bx + b->w && bx < ax + a->w && ay < by + b->h && by < ay + a->h;
 }
 
 typedef struct {
-    const char* name;   /* class name */
-    const char* level;  /* easy, medium, hard */
-    double steps[2];    /* fall steps of the fruit and the burr */
+    const char* name;  /* class name */
+    const char* level; /* easy, medium, hard */
+    double steps[2];   /* fall steps of the fruit and the burr */
     Box cloud, fruit[2];
-    int x[2];           /* fall lines */
+    int x[2]; /* fall lines */
     int score, lives, tick, playing;
 } Game;
 
@@ -55,8 +59,8 @@ static Game games[3] = {
     {"MediumView", "medium", {2.0, 2.3}, {0}, {{0}}, {0}, 0, 0, 0, 0},
     {"HardView", "hard", {2.3, 2.6}, {0}, {{0}}, {0}, 0, 0, 0, 0},
 };
-static Game* shown;      /* the game screen on top, if any */
-static Game* steering;   /* the accelerometer's delegate */
+static Game* shown;    /* the game screen on top, if any */
+static Game* steering; /* the accelerometer's delegate */
 static double tilt;
 static int64_t now;
 
@@ -82,8 +86,8 @@ static void line_start(const char* event) {
         snprintf(fraction, sizeof fraction, ".%09lld", (long long)part);
         for (size_t n = strlen(fraction); fraction[n - 1] == '0'; --n) fraction[n - 1] = 0;
     }
-    printf("{\"event\":\"%s\",\"time\":%lld%s,\"screen\":\"%s\"", event, (long long)whole,
-           fraction, top_name());
+    printf("{\"event\":\"%s\",\"time\":%lld%s,\"screen\":\"%s\"", event, (long long)whole, fraction,
+           top_name());
 }
 
 static void respawn(Game* g, int which, const char* cause) {

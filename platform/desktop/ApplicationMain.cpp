@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/launch/OpenWindow.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/OpenWindow.h"
 
 namespace pomelo::platform {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/launch/OpenWindow.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/OpenWindow.h"
 
 namespace pomelo::platform {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // How the desktop program gets from its command line to a window. The desktop program comes as
-// two binaries built from the same entry (platform/desktop/ApplicationMain.cpp): `pomelo`, which links no
-// windowing library, so that --help, --version and the headless mode start as fast as a plain
-// program, and `pomelo-window`, the same program with the SDL front end. Each links its own
+// two binaries built from the same entry (platform/desktop/ApplicationMain.cpp): `pomelo`, which
+// links no windowing library, so that --help, --version and the headless mode start as fast as a
+// plain program, and `pomelo-window`, the same program with the SDL front end. Each links its own
 // openWindow(): `pomelo` hands the process over to `pomelo-window` (exec, same process id, same
 // arguments), `pomelo-window` opens the window itself.
 

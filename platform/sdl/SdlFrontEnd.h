@@ -2,9 +2,9 @@
 
 // The desktop front end: a real window with SDL2.
 
-#include "platform/launch/OpenWindow.h"
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/CommandLine.h"
+#include "platform/launch/OpenWindow.h"
 
 namespace pomelo::platform::sdl {
 
