@@ -13,10 +13,10 @@ constexpr const char* kHowToPlay =
     "point. Dodge the spiky burrs: each burr you catch costs one of your three lives. When the "
     "lives run out, the game is over.";
 constexpr const char* kControls =
-    "Tilt to steer: the further the tilt, the faster the cloud. On a computer, hold Left or "
-    "Right (or A and D), push a gamepad's left stick or tilt a gamepad that has a motion "
-    "sensor, or replay a recorded tilt with --tilt-file. Bots and replays play without a "
-    "window, from a script of taps and tilts: see --headless.";
+    "Tilt to steer: the further the tilt, the faster the cloud. Without a motion sensor, hold "
+    "Left or Right (or A and D), or in a browser a finger on the left or right half of the "
+    "screen; a gamepad's left stick or motion sensor, or a recorded tilt (--tilt-file), steers "
+    "too. Bots play from a script of taps and tilts: see --headless.";
 }  // namespace
 
 std::shared_ptr<platform::View> AboutView::loadView() {

@@ -138,9 +138,14 @@ TEST(Headless, BadScriptLinesStopTheRunNamingTheLine) {
     };
     const Case cases[] = {
         {"wait 1\njump\n", "line 2: unknown command 'jump'"},
-        {"# fine\n\ntilt left\n", "line 3: tilt takes one number of g"},
-        {"tilt nan\n", "line 1: tilt takes one number of g"},
-        {"wait -1\n", "line 1: wait takes one number of seconds"},
+        {"# fine\n\ntilt left\n", "line 3: tilt: 'left' is not a number of g"},
+        {"tilt nan\n", "line 1: tilt: 'nan' is not a number of g"},
+        {"tilt\n", "line 1: tilt takes one number of g"},
+        {"wait -1\n", "line 1: wait: '-1' is not a number of seconds from 0 to 1000000"},
+        {"wait 1e400\n", "line 1: wait: '1e400' is too large to be read"},
+        // Too small for a double is not outside 0 to 1000000: the message says what is wrong.
+        {"wait 1e-400\n", "line 1: wait: '1e-400' is too close to zero to be read: write 0"},
+        {"tilt -1e400\n", "line 1: tilt: '-1e400' is too large to be read"},
         {"wait 1 2\n", "line 1: wait takes one number of seconds"},
         {"press\n", "line 1: press takes one action name"},
         {"state now\n", "line 1: state takes nothing"},

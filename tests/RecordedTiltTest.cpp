@@ -36,7 +36,13 @@ TEST(RecordedTiltFile, NamesTheFileAndLineOfTheFirstMistake) {
         {"1 right\n", "walk.tilt:1: 'right' is not a tilt in g from -16 to 16"},
         {"1 nan\n", "walk.tilt:1: 'nan' is not a tilt in g from -16 to 16"},
         {"1 17\n", "walk.tilt:1: '17' is not a tilt in g from -16 to 16"},
-        {"2 0\n\n1 0\n", "walk.tilt:3: time 1 is earlier than the sample before it"},
+        {"2 0\n\n1 0\n", "walk.tilt:3: time '1' is earlier than the sample before it"},
+        {"1e-999 0\n", "walk.tilt:1: '1e-999' is too close to zero to be read: write 0"},
+        {"0 1e999\n",
+         "walk.tilt:1: '1e999' is too large to be read: a tilt in g from -16 to 16 is wanted"},
+        {"0 0\n1 \x1b]0;owned\x07\n",
+         "walk.tilt:2: '\\x1b]0;owned\\x07' is not a tilt in g from "
+         "-16 to 16"},
     };
     for (const Case& c : cases) {
         const ParsedTiltFile parsed = parse(c.text);

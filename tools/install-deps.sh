@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing Pomelo need on Debian 12, from Debian's packages.
+# Installs what building, playing and testing Pomelo need on Debian 12, from Debian's packages,
+# and the browser tests' driver from npm.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libfmt-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-dejavu-core
     xvfb xauth xdotool x11-apps imagemagick
     appstream desktop-file-utils dpkg-dev file python3
+    clang-14 libclang-rt-14-dev valgrind
+    emscripten node-acorn librsvg2-bin chromium
 )
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# The browser tests' driver, exactly as the lock file pins it; Chromium is Debian's, so the
+# package must not fetch a browser of its own.
+web_tests="$(dirname "$0")/../tests/web"
+if command -v npm >/dev/null && [ ! -f "$web_tests/node_modules/playwright-core/package.json" ]; then
+    (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
+fi

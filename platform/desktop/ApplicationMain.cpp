@@ -12,6 +12,7 @@
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"
 #include "platform/launch/OpenWindow.h"
+#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform {
 
@@ -24,7 +25,7 @@ std::vector<FrontEndFlag> windowFlags(WindowOptions& window) {
          "whole scale that fits the display, 2 where it fits)",
          [&window](const std::string& value) -> std::optional<std::string> {
              const auto scale = wholeNumberWithin(value, 1, 16);
-             if (!scale) return "'" + value + "' is not a whole number from 1 to 16";
+             if (!scale) return shownInput(value) + " is not a whole number from 1 to 16";
              window.scale = static_cast<int>(*scale);
              return std::nullopt;
          }},

@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/LineStream.h"
+#include "platform/launch/ReplayTilt.h"
 #include "platform/launch/Session.h"
+#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform::headless {
 
@@ -13,54 +18,159 @@ namespace {
 class Headless final : public FrontEnd {
   public:
     Nanoseconds now() const override { return now_; }
-    TiltSource* tiltSource() override { return nullptr; }
+    TiltSource* tiltSource() override { return tilt_; }
     void present(const DrawList&) override {}
 
     void setNow(Nanoseconds now) { now_ = now; }
+    void setTiltSource(TiltSource* tilt) { tilt_ = tilt; }
 
   private:
     Nanoseconds now_ = 0;
+    TiltSource* tilt_ = nullptr;
 };
 
-}  // namespace
-
-int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
-         MainInterfaceLoader loader, std::string& error) {
-    Headless frontEnd;
+SessionSettings sessionSettings(std::optional<std::uint64_t> seed, LineSink& log,
+                                std::unique_ptr<Player> player) {
     SessionSettings settings;
     settings.seed = seed;
-    settings.script = std::move(script);
     settings.log = &log;
     // Simulated time has no stalls to drop.
     settings.longestStep = 0;
-    Session session(loader, frontEnd, std::move(settings));
-    while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
-        frontEnd.setNow(*next);
-        session.step(*next);
+    settings.player = std::move(player);
+    return settings;
+}
+
+}  // namespace
+
+struct HeadlessGame::Parts {
+    Parts(MainInterfaceLoader loader, LineSink& log, GameSettings& settings)
+        : session(loader, withTilt(settings.recording),
+                  sessionSettings(settings.seed, log, std::move(settings.player))),
+          stop(std::move(settings.stop)) {
+        if (replay) {
+            replay->setScriptTilt(&session.scriptTilt());
+            session.setScriptTiltListener([this] { replay->scriptDidTilt(session.now()); });
+        }
     }
-    if (const auto& failure = session.scriptError()) {
-        error = "script " + failure->describe();
-        return kExitBadInput;
+
+    Headless& withTilt(const RecordedTilt* recording) {
+        if (recording) {
+            replay.emplace(*recording);
+            frontEnd.setTiltSource(&*replay);
+        }
+        return frontEnd;
+    }
+
+    std::optional<ReplayTilt> replay;
+    Headless frontEnd;
+    Session session;
+    std::function<bool()> stop;
+};
+
+HeadlessGame::HeadlessGame(MainInterfaceLoader loader, LineSink& log, GameSettings settings)
+    : parts_(std::make_unique<Parts>(loader, log, settings)) {}
+
+HeadlessGame::~HeadlessGame() = default;
+
+bool HeadlessGame::run(ScriptCommand command) {
+    Session& session = parts_->session;
+    if (session.scriptError()) return false;
+    session.appendScript(std::move(command));
+    while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
+        // While timers fire, a long wait goes a simulated second at a time, so that a log
+        // nobody reads stops the game soon; stepping in parts runs the same firings at the same
+        // instants. With nothing due before it, it goes in one step.
+        const Nanoseconds busy = session.nextDeadline().value_or(*next);
+        const Nanoseconds to =
+            std::min(*next, std::max(busy, session.now() + kNanosecondsPerSecond));
+        parts_->frontEnd.setNow(to);
+        session.step(to);
+        if (parts_->stop && parts_->stop()) return false;
+    }
+    return !session.scriptError();
+}
+
+const std::optional<ScriptError>& HeadlessGame::error() const {
+    return parts_->session.scriptError();
+}
+
+int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
+         MainInterfaceLoader loader, std::string& error) {
+    GameSettings settings;
+    settings.seed = seed;
+    HeadlessGame game(loader, log, std::move(settings));
+    for (ScriptCommand& command : script) {
+        if (!game.run(std::move(command))) {
+            error = "script " + game.error()->describe();
+            return kExitBadInput;
+        }
     }
     return kExitOk;
 }
 
 int run(const Options& options, const AppInfo& app) {
     std::string error;
-    std::optional<std::vector<ScriptCommand>> script =
-        loadScript(options.script.value_or("-"), error);
-    if (!script) {
+    std::optional<RecordedTilt> recording;
+    if (options.tiltFile) {
+        recording = loadTiltFile(*options.tiltFile, error);
+        if (!recording) {
+            reportError(app, error);
+            return kExitBadInput;
+        }
+    }
+    std::unique_ptr<Player> player = loadPlayer(options, app, error);
+    if (options.autoplay && !player) {
         reportError(app, error);
         return kExitBadInput;
     }
+    const std::string scriptName = options.script.value_or("-");
+    auto cannotRead = [&](const std::string& why) {
+        reportError(app,
+                    "cannot read script " + shownInput(scriptName, kShownPathLength) + ": " + why);
+        return kExitBadInput;
+    };
+    const int fd = openLineStream(scriptName, error);
+    if (fd < 0) return cannotRead(error);
+    struct CloseAtEnd {
+        int fd;
+        ~CloseAtEnd() {
+            if (fd != STDIN_FILENO) ::close(fd);
+        }
+    } closeAtEnd{fd};
+
     FileLineSink out(STDOUT_FILENO);
-    const int status = play(std::move(*script), out, options.seed, app.loader, error);
-    if (!out.flush()) {
+    GameSettings settings;
+    settings.seed = options.seed;
+    settings.recording = recording ? &*recording : nullptr;
+    settings.player = std::move(player);
+    settings.stop = [&out] { return out.failed(); };
+    HeadlessGame game(app.loader, out, std::move(settings));
+    auto cannotWrite = [&] {
         reportError(app, "cannot write the log: " + out.error());
         return kExitCannotPlay;
+    };
+
+    ScriptParser parser;
+    if (options.autoplay) parser.refuseInputs("with --autoplay the bot presses and tilts");
+    LineStream lines(fd);
+    for (TextLine line;;) {
+        const LineStream::Status status = lines.next(line);
+        if (status == LineStream::Status::end) break;
+        if (status == LineStream::Status::failed) {
+            if (!out.flush()) return cannotWrite();
+            return cannotRead(lines.error());
+        }
+        ScriptCommand command;
+        ScriptError failure;
+        const bool parsed = parser.parse(line, command, failure);
+        if (parsed) game.run(std::move(command));
+        if (!out.flush()) return cannotWrite();
+        if (!parsed || game.error()) {
+            reportError(app, "script " + (parsed ? *game.error() : failure).describe());
+            return kExitBadInput;
+        }
     }
-    if (status != kExitOk) reportError(app, error);
-    return status;
+    return out.flush() ? kExitOk : cannotWrite();
 }
 
 }  // namespace pomelo::platform::headless

@@ -4,12 +4,19 @@
 // as the machine allows, writing the event log as JSON lines on standard output. Same seed and
 // same script give the same log, byte for byte.
 //
+// The script is read as a stream: each line runs as soon as it arrives, and the log is flushed
+// after each command's output, so that another program can drive the game through a pipe (read
+// the log, answer with commands). A file gives the same log as the same lines through a pipe.
+//
 // Of the front-end contract (platform/launch/FrontEnd.h) it implements the clock (simulated:
-// it jumps from one script deadline to the next) and the tilt (the script's tilt commands).
-// It lacks a picture (present() draws nothing), taps (the script's press commands press buttons
-// by their action), suspension, and any wait on the real clock.
+// it jumps from one deadline to the next) and the tilt (the script's tilt commands, a recorded
+// tilt from --tilt-file on simulated time, or a bot's). It lacks a picture (present() draws
+// nothing), taps (the script's press commands press buttons by their action), suspension, and
+// any wait on the real clock.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,17 +24,45 @@
 #include "platform/LineSink.h"
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/CommandLine.h"
+#include "platform/launch/Player.h"
+#include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
 
 namespace pomelo::platform::headless {
 
-// Returns the process's exit status: 0 when the script ran to its end, 2 for a bad script, 1
-// when the log could not be written.
+// Returns the process's exit status: 0 when the script ran to its end, 2 for a bad script,
+// flag or tilt file, 1 when the log could not be written. A read or write error stops the run
+// at once, with one line on standard error.
 int run(const Options& options, const AppInfo& app);
 
-// Plays `script` to its end, writing the log to `log`. Without a seed the random numbers come
-// from the system. Returns 0, or 2 with `error` set when a command fails (a press of a button
-// that is not shown).
+struct GameSettings {
+    std::optional<std::uint64_t> seed;        // the system's random numbers when unset
+    const RecordedTilt* recording = nullptr;  // --tilt-file; not owned
+    std::unique_ptr<Player> player;           // --autoplay
+    // Asked after every step; true stops the game where it is (a log nobody reads).
+    std::function<bool()> stop;
+};
+
+// One application on simulated time, run a command at a time.
+class HeadlessGame {
+  public:
+    HeadlessGame(MainInterfaceLoader loader, LineSink& log, GameSettings settings);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Runs `command` to its end (a wait, to the end of the wait). Returns false when it failed
+    // (error() says why) or when `stop` said so.
+    bool run(ScriptCommand command);
+    const std::optional<ScriptError>& error() const;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Plays `script` to its end, writing the log to `log`. Returns 0, or 2 with `error` set when a
+// command fails (a press of a button that is not shown).
 int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
          MainInterfaceLoader loader, std::string& error);
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // What an application tells the launcher about itself: its name and one line about it for
-// --help, its version, and the loader of its main interface.
+// --help, its version, the loader of its main interface and, if it has one, its bot.
 
 #include "platform/Application.h"
+#include "platform/launch/Player.h"
 
 namespace pomelo::platform {
 
@@ -12,6 +13,8 @@ struct AppInfo {
     const char* version;  // "1.0.0"
     const char* summary;  // one line for --help
     MainInterfaceLoader loader;
+    PlayerFactory makePlayer = nullptr;  // --autoplay; null when the application has no bot
+    const char* playerChoices = "";      // what --autoplay takes, for --help: "easy|medium|hard"
 };
 
 }  // namespace pomelo::platform

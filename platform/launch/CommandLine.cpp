@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/launch/ShownInput.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -64,7 +66,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
                 if (!v) return fail(flag + " needs a value");
                 taken = *v;
             } else if (!noValue()) {
-                return fail("unexpected value for '" + flag + "'");
+                return fail("unexpected value for " + shownInput(flag));
             }
             if (auto error = own->apply(taken)) return fail(flag + ": " + *error);
         } else if ((flag == "--help" || flag == "-h") && noValue()) {
@@ -84,7 +86,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
             const char* end = v->data() + v->size();
             const auto result = std::from_chars(v->data(), end, seed);
             if (v->empty() || result.ec != std::errc() || result.ptr != end) {
-                return fail("--seed: '" + *v + "' is not a whole number");
+                return fail("--seed: " + shownInput(*v) + " is not a whole number");
             }
             o.seed = seed;
         } else if (flag == "--script") {
@@ -96,10 +98,21 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
             const auto v = value();
             if (!v || v->empty()) return fail("--tilt-file needs a file name");
             o.tiltFile = *v;
+        } else if (flag == "--autoplay") {
+            // The value is optional: "--autoplay hard" or "--autoplay=hard", and "--autoplay"
+            // alone plays the default.
+            if (inlineValue) {
+                o.autoplay = *inlineValue;
+            } else if (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+                       arguments[i + 1][0] != '-') {
+                o.autoplay = arguments[++i];
+            } else {
+                o.autoplay = "";
+            }
         } else if (inlineValue) {
-            return fail("unexpected value for '" + flag + "'");
+            return fail("unexpected value for " + shownInput(flag));
         } else {
-            return fail("unknown option '" + flag + "'");
+            return fail("unknown option " + shownInput(flag));
         }
     }
     return parsed;
@@ -114,6 +127,11 @@ std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEnd
     text += helpLine("--tilt-file FILE",
                      "tilt from a recorded stream of samples: lines of\n'SECONDS X', X in g");
     text += helpLine("--script FILE", "play a script of timed inputs ('-' reads standard input)");
+    if (app.makePlayer) {
+        text += helpLine("--autoplay [" + std::string(app.playerChoices) + "]",
+                         "let a bot play, as a player would; any input of yours\ntakes over "
+                         "(headless: the script's waits set how long)");
+    }
     text += helpLine("--log", "write what happens as JSON lines on standard output");
     text += helpLine("--headless",
                      "run without a window on simulated time, as fast as the\nmachine allows; "

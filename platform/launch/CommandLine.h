@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::uint64_t> seed;  // seeded random numbers instead of the system's
     std::optional<std::string> script;  // a script of timed inputs; "-" is standard input
     std::optional<std::string> tiltFile;
+    std::optional<std::string> autoplay;  // a bot plays; the value names what it plays ("" default)
 };
 
 // A flag of one front end's own.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/launch/ShownInput.h"
 #include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {
@@ -14,7 +15,7 @@ constexpr std::size_t kLargestScript = 64u << 20;
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
     const TextFile file = readTextFile(path, kLargestScript);
     if (file.error) {
-        error = "cannot read script '" + path + "': " + *file.error;
+        error = "cannot read script " + shownInput(path, kShownPathLength) + ": " + *file.error;
         return std::nullopt;
     }
     ParsedScript parsed = parseScript(file.text);
@@ -32,6 +33,21 @@ std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& e
         return std::nullopt;
     }
     return RecordedTilt(std::move(parsed.samples));
+}
+
+std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, std::string& error) {
+    if (!options.autoplay) return nullptr;
+    if (!app.makePlayer) {
+        error = std::string("--autoplay: ") + app.name + " has no bot";
+        return nullptr;
+    }
+    if (options.tiltFile) {
+        error = "--autoplay and --tilt-file both steer: give one of them";
+        return nullptr;
+    }
+    std::unique_ptr<Player> player = app.makePlayer(*options.autoplay, error);
+    if (!player) error = "--autoplay: " + error;
+    return player;
 }
 
 void reportError(const AppInfo& app, std::string_view message) {

@@ -3,12 +3,14 @@
 // The launch steps every front end shares before its session starts: reading the script and
 // the recorded tilt that the command line names, and reporting what went wrong in one line.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/launch/AppInfo.h"
+#include "platform/launch/CommandLine.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
 
@@ -26,6 +28,10 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
 
 // The same for --tilt-file: "--tilt-file walk.tilt:3: ...".
 std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& error);
+
+// The bot that --autoplay asks for, made by the application's factory: null without --autoplay,
+// and null with `error` set when it cannot play ("--autoplay: 'fast' is not a level: ...").
+std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, std::string& error);
 
 // "pomelo: <message>" on standard error, one line.
 void reportError(const AppInfo& app, std::string_view message);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/launch/LineReader.h"
+#include "platform/launch/ShownInput.h"
 #include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {
@@ -19,7 +20,8 @@ constexpr std::size_t kLargestTiltFile = 64u << 20;
 }  // namespace
 
 std::string TiltFileError::describe() const {
-    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+    const std::string name = escapedInput(file);
+    return line > 0 ? name + ":" + std::to_string(line) + ": " + message : name + ": " + message;
 }
 
 ParsedTiltFile parseTiltFile(std::string_view text, const std::string& name) {
@@ -32,19 +34,18 @@ ParsedTiltFile parseTiltFile(std::string_view text, const std::string& name) {
             parsed.error = TiltFileError{name, line.number, std::move(message)};
             return parsed;
         };
+        if (line.tooLong) return fail(tooLongText());
         if (words.size() != 2) return fail("expected 'SECONDS X', such as '1.5 0.25'");
         const NumberCheck seconds = readNumberWithin(words[0], 0, kLatestTime);
         if (!seconds.ok) {
-            return fail("'" + std::string(words[0]) +
-                        "' is not a time in seconds from 0 to 1000000");
+            return fail(
+                numberProblemText(words[0], seconds, "a time in seconds", "from 0 to 1000000"));
         }
         const NumberCheck x = readNumberWithin(words[1], -kLargestTilt, kLargestTilt);
-        if (!x.ok) {
-            return fail("'" + std::string(words[1]) + "' is not a tilt in g from -16 to 16");
-        }
+        if (!x.ok) return fail(numberProblemText(words[1], x, "a tilt in g", "from -16 to 16"));
         const Nanoseconds time = nanosecondsFromSeconds(seconds.value);
         if (!parsed.samples.empty() && time < parsed.samples.back().time) {
-            return fail("time " + std::string(words[0]) + " is earlier than the sample before it");
+            return fail("time " + shownInput(words[0]) + " is earlier than the sample before it");
         }
         parsed.samples.push_back({time, x.value});
     }

@@ -50,6 +50,8 @@ class RecordedTilt {
     std::size_t samplesTakenEffect(Nanoseconds now) const;
     // The tilt in force at `now`.
     double xAt(Nanoseconds now) const;
+    // When the sample at `index` (below samplesTakenEffect) takes effect.
+    Nanoseconds sampleTime(std::size_t index) const { return samples_[index].time; }
 
   private:
     std::vector<TiltSample> samples_;

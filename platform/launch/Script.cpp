@@ -7,14 +7,17 @@
 #include "platform/EventLog.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
-#include "platform/launch/LineReader.h"
+#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform {
 
 namespace {
 
-// A wait longer than this is surely a typo, and would overflow the clock soon after.
+// A wait longer than this is surely a typo.
 constexpr double kLongestWait = 1'000'000;
+// The waits together stay far enough inside the nanosecond clock that every timer's next
+// deadline can still be added to it: about 126 years.
+constexpr Nanoseconds kLatestScriptTime = 4'000'000'000 * kNanosecondsPerSecond;
 // Tilts beyond any that a hand can give are still samples; the game clamps what they do.
 constexpr double kAnyTilt = std::numeric_limits<double>::max();
 
@@ -24,52 +27,67 @@ std::string ScriptError::describe() const {
     return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
 }
 
-ParsedScript parseScript(std::string_view text) {
+bool ScriptParser::parse(const TextLine& line, ScriptCommand& command, ScriptError& error) {
+    const std::vector<std::string_view>& w = line.words;
+    auto fail = [&](std::string message) {
+        error = ScriptError{line.number, std::move(message)};
+        return false;
+    };
+    if (line.tooLong) return fail(tooLongText());
+    command = ScriptCommand{};
+    command.line = line.number;
+    const std::string_view verb = w[0];
+    if ((verb == "press" || verb == "tilt") && inputsRefused_) {
+        return fail(std::string(verb) + " is not allowed here: " + *inputsRefused_);
+    }
+    if (verb == "press") {
+        if (w.size() != 2) return fail("press takes one action name, such as 'press secondClick'");
+        command.kind = ScriptCommand::Kind::press;
+        command.action = std::string(w[1]);
+    } else if (verb == "tilt") {
+        if (w.size() != 2) return fail("tilt takes one number of g, such as 'tilt 0.5'");
+        const NumberCheck tilt = readNumberWithin(w[1], -kAnyTilt, kAnyTilt);
+        if (!tilt.ok) {
+            return fail("tilt: " + numberProblemText(w[1], tilt, "a number of g", ""));
+        }
+        command.kind = ScriptCommand::Kind::tilt;
+        command.tilt = tilt.value;
+    } else if (verb == "wait") {
+        if (w.size() != 2) {
+            return fail("wait takes one number of seconds from 0 to 1000000, such as 'wait 1.5'");
+        }
+        const NumberCheck seconds = readNumberWithin(w[1], 0, kLongestWait);
+        if (!seconds.ok) {
+            return fail("wait: " + numberProblemText(w[1], seconds, "a number of seconds",
+                                                     "from 0 to 1000000"));
+        }
+        command.kind = ScriptCommand::Kind::wait;
+        command.duration = nanosecondsFromSeconds(seconds.value);
+        if (command.duration > kLatestScriptTime - scriptTime_) {
+            return fail("the waits add up to more than " +
+                        std::to_string(kLatestScriptTime / kNanosecondsPerSecond) +
+                        " seconds, past the end of the game's clock");
+        }
+        scriptTime_ += command.duration;
+    } else if (verb == "state") {
+        if (w.size() != 1) return fail("state takes nothing after it");
+        command.kind = ScriptCommand::Kind::state;
+    } else {
+        return fail("unknown command " + shownInput(verb) +
+                    " (expected press, tilt, wait or state)");
+    }
+    return true;
+}
+
+ParsedScript parseScript(std::string_view text, ScriptParser parser) {
     ParsedScript parsed;
     LineReader reader(text);
     for (TextLine line; reader.next(line);) {
-        const std::vector<std::string_view>& w = line.words;
-        auto fail = [&](std::string message) {
-            parsed.error = ScriptError{line.number, std::move(message)};
-            parsed.commands.clear();
-        };
         ScriptCommand command;
-        command.line = line.number;
-        const std::string_view verb = w[0];
-        if (verb == "press") {
-            if (w.size() != 2) {
-                fail("press takes one action name, such as 'press secondClick'");
-                return parsed;
-            }
-            command.kind = ScriptCommand::Kind::press;
-            command.action = std::string(w[1]);
-        } else if (verb == "tilt") {
-            const NumberCheck tilt =
-                w.size() == 2 ? readNumberWithin(w[1], -kAnyTilt, kAnyTilt) : NumberCheck{};
-            if (!tilt.ok) {
-                fail("tilt takes one number of g, such as 'tilt 0.5'");
-                return parsed;
-            }
-            command.kind = ScriptCommand::Kind::tilt;
-            command.tilt = tilt.value;
-        } else if (verb == "wait") {
-            const NumberCheck seconds =
-                w.size() == 2 ? readNumberWithin(w[1], 0, kLongestWait) : NumberCheck{};
-            if (!seconds.ok) {
-                fail("wait takes one number of seconds from 0 to 1000000, such as 'wait 1.5'");
-                return parsed;
-            }
-            command.kind = ScriptCommand::Kind::wait;
-            command.duration = nanosecondsFromSeconds(seconds.value);
-        } else if (verb == "state") {
-            if (w.size() != 1) {
-                fail("state takes nothing after it");
-                return parsed;
-            }
-            command.kind = ScriptCommand::Kind::state;
-        } else {
-            fail("unknown command '" + std::string(verb) +
-                 "' (expected press, tilt, wait or state)");
+        ScriptError error;
+        if (!parser.parse(line, command, error)) {
+            parsed.commands.clear();
+            parsed.error = std::move(error);
             return parsed;
         }
         parsed.commands.push_back(std::move(command));
@@ -79,14 +97,18 @@ ParsedScript parseScript(std::string_view text) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Application& application,
                            SettableTilt& tilt)
-    : commands_(std::move(commands)), application_(application), tilt_(tilt) {}
+    : commands_(commands.begin(), commands.end()), application_(application), tilt_(tilt) {}
+
+void ScriptPlayer::append(ScriptCommand command) {
+    commands_.push_back(std::move(command));
+}
 
 std::optional<Nanoseconds> ScriptPlayer::runDue(Nanoseconds now) {
     // Waits are laid end to end from where the script started, so that a player woken late by
     // a real clock does not drift.
     if (!cursor_) cursor_ = now;
     while (!finished()) {
-        const ScriptCommand& command = commands_[next_];
+        const ScriptCommand& command = commands_.front();
         switch (command.kind) {
             case ScriptCommand::Kind::wait: {
                 const Nanoseconds end = *cursor_ + command.duration;
@@ -100,7 +122,8 @@ std::optional<Nanoseconds> ScriptPlayer::runDue(Nanoseconds now) {
                 if (!button) {
                     const ViewController* top = window ? window->topViewController() : nullptr;
                     error_ = ScriptError{command.line,
-                                         "no shown button wired to '" + command.action + "' on " +
+                                         "no shown button wired to " + shownInput(command.action) +
+                                             " on " +
                                              std::string(top ? top->className() : "any screen")};
                     return std::nullopt;
                 }
@@ -117,7 +140,7 @@ std::optional<Nanoseconds> ScriptPlayer::runDue(Nanoseconds now) {
                 }
                 break;
         }
-        ++next_;
+        commands_.pop_front();
     }
     return std::nullopt;
 }

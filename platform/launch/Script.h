@@ -12,6 +12,7 @@
 // clock as fast as the machine allows, or on the real clock beside a window.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "platform/Accelerometer.h"
 #include "platform/Time.h"
+#include "platform/launch/LineReader.h"
 
 namespace pomelo::platform {
 
@@ -46,7 +48,23 @@ struct ParsedScript {
     std::optional<ScriptError> error;
 };
 
-ParsedScript parseScript(std::string_view text);
+// Reads a script a line at a time, as a file or as a stream: it keeps the time the waits so far
+// add up to, and refuses the wait that would take the script past the end of the clock.
+class ScriptParser {
+  public:
+    // Makes press and tilt lines errors, giving `reason` (when a bot does the pressing).
+    void refuseInputs(std::string reason) { inputsRefused_ = std::move(reason); }
+
+    // Parses one line from a LineReader (one with words, or one too long). Returns false with
+    // `error` set when the line is bad.
+    bool parse(const TextLine& line, ScriptCommand& command, ScriptError& error);
+
+  private:
+    Nanoseconds scriptTime_ = 0;
+    std::optional<std::string> inputsRefused_;
+};
+
+ParsedScript parseScript(std::string_view text, ScriptParser parser = {});
 
 class ScriptPlayer {
   public:
@@ -59,7 +77,12 @@ class ScriptPlayer {
     // finished or failed.
     std::optional<Nanoseconds> runDue(Nanoseconds now);
 
-    bool finished() const { return next_ >= commands_.size() || error_.has_value(); }
+    // Adds a command after the last, for a script that arrives as a stream. A player that had
+    // run out of commands goes on from where its waits had taken it.
+    void append(ScriptCommand command);
+
+    // Out of commands (for now, for a stream) or failed.
+    bool finished() const { return commands_.empty() || error_.has_value(); }
     const std::optional<ScriptError>& error() const { return error_; }
 
     // Called after each tilt command, so that a front end can make the script's tilt the one
@@ -67,10 +90,10 @@ class ScriptPlayer {
     void setTiltListener(std::function<void()> listener) { onTilt_ = std::move(listener); }
 
   private:
-    std::vector<ScriptCommand> commands_;
+    // Only what is still to run, so that a stream played for hours keeps no history.
+    std::deque<ScriptCommand> commands_;
     Application& application_;
     SettableTilt& tilt_;
-    std::size_t next_ = 0;
     std::optional<Nanoseconds> cursor_;
     std::optional<ScriptError> error_;
     std::function<void()> onTilt_;

@@ -41,6 +41,36 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
         player_.emplace(std::move(*settings.script), *application_, scriptTilt_);
         scriptDue_ = clock_->now();
     }
+    if (settings.player) {
+        bot_ = std::move(settings.player);
+        runtime_.sharedAccelerometer().setTiltSource(&bot_->tilt());
+        botDue_ = clock_->now();
+    }
+}
+
+void Session::appendScript(ScriptCommand command) {
+    if (!player_) {
+        player_.emplace(std::vector<ScriptCommand>{}, *application_, scriptTilt_);
+        if (tiltListener_) player_->setTiltListener(tiltListener_);
+    } else if (player_->error()) {
+        return;
+    }
+    player_->append(std::move(command));
+    if (!scriptDue_) scriptDue_ = clock_->now();
+}
+
+void Session::personTookOver() {
+    if (!bot_) return;
+    TiltSource* tilt = frontEnd_.tiltSource();
+    runtime_.sharedAccelerometer().setTiltSource(tilt ? tilt : &scriptTilt_);
+    bot_.reset();
+    botDue_.reset();
+}
+
+void Session::letBotLook() {
+    Window* window = runtime_.keyWindow();
+    const Nanoseconds now = clock_->now();
+    botDue_ = window ? std::max(bot_->look(*window, now), now + 1) : now + milliseconds(100);
 }
 
 bool Session::step(Nanoseconds now) {
@@ -55,12 +85,17 @@ bool Session::step(Nanoseconds now) {
     }
     bool changed = std::exchange(changed_, false);
     while (true) {
-        const std::optional<Nanoseconds> next = earliest(runLoop.nextDeadline(), scriptDue_);
+        const std::optional<Nanoseconds> next =
+            earliest(earliest(runLoop.nextDeadline(), scriptDue_), botDue_);
         if (!next || *next > now) break;
         clock_->setNow(*next);
         if (runLoop.runDue() > 0) changed = true;
         if (scriptDue_ && *scriptDue_ <= clock_->now()) {
             runScript();
+            changed = true;
+        }
+        if (botDue_ && *botDue_ <= clock_->now()) {
+            letBotLook();
             changed = true;
         }
         if (runLoop.isSuspended()) return changed;
@@ -71,7 +106,7 @@ bool Session::step(Nanoseconds now) {
 
 std::optional<Nanoseconds> Session::nextDeadline() const {
     if (isSuspended()) return std::nullopt;
-    return earliest(runtime_.runLoop().nextDeadline(), scriptDue_);
+    return earliest(earliest(runtime_.runLoop().nextDeadline(), scriptDue_), botDue_);
 }
 
 void Session::runScript() {
@@ -79,6 +114,7 @@ void Session::runScript() {
 }
 
 bool Session::tap(Point p) {
+    personTookOver();
     Window* window = runtime_.keyWindow();
     if (!window || !window->tapAt(p)) return false;
     changed_ = true;
@@ -116,7 +152,8 @@ const std::optional<ScriptError>& Session::scriptError() const {
 }
 
 void Session::setScriptTiltListener(std::function<void()> listener) {
-    if (player_) player_->setTiltListener(std::move(listener));
+    tiltListener_ = std::move(listener);
+    if (player_) player_->setTiltListener(tiltListener_);
 }
 
 }  // namespace pomelo::platform

@@ -17,6 +17,7 @@
 #include "platform/LineSink.h"
 #include "platform/Runtime.h"
 #include "platform/launch/FrontEnd.h"
+#include "platform/launch/Player.h"
 #include "platform/launch/Script.h"
 
 namespace pomelo::platform {
@@ -28,6 +29,9 @@ struct SessionSettings {
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
     // time, where there are no gaps.
     Nanoseconds longestStep = milliseconds(250);
+    // A bot that plays (--autoplay); it steers instead of the front end's tilt until the person
+    // at the front end takes over.
+    std::unique_ptr<Player> player;
 };
 
 class Session {
@@ -60,6 +64,10 @@ class Session {
     // The next presentIfChanged() presents even an unchanged picture (a resize, an expose).
     void repaint() { mustPresent_ = true; }
 
+    // Adds a command to the script, for a script that arrives as a stream; it runs from the
+    // next step on, at the instant the script's waits so far have reached.
+    void appendScript(ScriptCommand command);
+
     // When the script's next command is due; nothing once it has finished or failed.
     std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
     bool scriptFinished() const { return !player_ || player_->finished(); }
@@ -69,12 +77,18 @@ class Session {
     SettableTilt& scriptTilt() { return scriptTilt_; }
     void setScriptTiltListener(std::function<void()> listener);
 
+    // The person at the front end did something (pressed a key, tapped): a bot playing stops
+    // and the front end's tilt steers again. Taps call it themselves.
+    void personTookOver();
+    bool botPlays() const { return bot_ != nullptr; }
+
     Nanoseconds now() const { return clock_->now(); }
     Runtime& runtime() { return runtime_; }
     Application& application() { return *application_; }
 
   private:
     void runScript();
+    void letBotLook();
 
     FrontEnd& frontEnd_;
     ManualClock* clock_;
@@ -85,6 +99,9 @@ class Session {
     std::optional<Application> application_;
     std::optional<ScriptPlayer> player_;
     std::optional<Nanoseconds> scriptDue_;
+    std::function<void()> tiltListener_;
+    std::unique_ptr<Player> bot_;
+    std::optional<Nanoseconds> botDue_;
     bool changed_ = true;
     bool mustPresent_ = true;
     DrawList shown_;

@@ -3,8 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "platform/sdl/AssetFile.h"
 
 namespace pomelo::platform::sdl {
 
@@ -27,7 +27,8 @@ bool isOpaque(SDL_Surface* surface) {
 }  // namespace
 
 Raster rasterise(const std::string& svg, int width, int height) {
-    if (width <= 0 || height <= 0) return {};
+    // SDL_image leaks what it parsed of an image drawn at no size or read from no bytes.
+    if (width <= 0 || height <= 0 || svg.empty()) return {};
     SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!data) return {};
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(data, width, height);
@@ -111,9 +112,8 @@ void ArtRasteriser::work() {
 }
 
 std::optional<std::string> ArtRasteriser::source(const std::string& name) const {
-    std::ifstream file(assetDir_ / (name + ".svg"), std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // What cannot be read comes back as nothing; the drawing thread says why when it asks.
+    return readAssetFile(assetDir_ / (name + ".svg")).text;
 }
 
 void requestArt(ArtRasteriser& rasteriser, const DrawList& pictures, const Viewport& viewport) {

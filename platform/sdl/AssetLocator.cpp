@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/launch/ShownInput.h"
+
 namespace pomelo::platform::sdl {
 
 namespace fs = std::filesystem;
@@ -18,7 +20,9 @@ bool isDirectory(const fs::path& path) {
 LocatedAssets locateAssets(const AssetSearch& search) {
     if (search.environment && !search.environment->empty()) {
         if (isDirectory(*search.environment)) return {fs::path(*search.environment), {}};
-        return {std::nullopt, "POMELO_ASSET_DIR='" + *search.environment + "' is not a folder"};
+        return {std::nullopt,
+                "POMELO_ASSET_DIR=" + shownInput(*search.environment, kShownPathLength) +
+                    " is not a folder"};
     }
     if (!search.executableDir.empty()) {
         const fs::path installed = search.executableDir / ".." / "share" / "pomelo" / "assets";

@@ -39,6 +39,9 @@ int DesktopLoop::run() {
         }
         checkScriptAndLog();
         if (quit_) break;
+        if (session_.botPlays() && personSteers(parts_.tilt.deviceInUse(now()))) {
+            session_.personTookOver();
+        }
         updateGamepads();
         drawIfDue(now());
         if (parts_.reportStats) reportStats(now());

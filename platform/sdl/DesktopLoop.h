@@ -15,6 +15,9 @@
 // rate. A frame presents the picture only when it differs from the one on screen (or the window
 // needs repainting): a still menu costs nothing.
 //
+// With --autoplay the bot plays until the person at the window does anything: a tap, a tilt key,
+// the stick or a tilt of the gamepad takes over for good.
+//
 // Minimising or hiding the window suspends the session, as a phone suspends an app sent to the
 // background; showing it again resumes without replaying the missed ticks.
 //

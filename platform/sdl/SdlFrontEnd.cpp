@@ -123,6 +123,12 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         }
     }
 
+    std::unique_ptr<Player> player = loadPlayer(options, app, error);
+    if (options.autoplay && !player) {
+        reportError(app, error);
+        return kExitBadInput;
+    }
+
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
     if (!assets.dir) {
         reportError(app, assets.error);
@@ -148,7 +154,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     if (!session.videoOk()) {
         reportError(app, "no display found to open a window on (" + session.videoError() +
                              ").\nTo play without one, run the headless mode: " + app.name +
-                             " --headless --script FILE");
+                             " --headless --script FILE\nor play in a browser: tools/serve.sh in "
+                             "the source tree serves the web build (see the README).");
         return kExitCannotPlay;
     }
     if (!session.ttfOk()) {
@@ -177,6 +184,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings.seed = options.seed;
     settings.script = std::move(script);
     settings.log = log ? &*log : nullptr;
+    settings.player = std::move(player);
     DesktopLoop loop(
         {*window, renderer, tilt, gamepads, log ? &*log : nullptr,
          stats && *stats && std::strcmp(stats, "0") != 0, [&] { setWindowIcon(*window, art); }},

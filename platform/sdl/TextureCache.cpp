@@ -1,9 +1,10 @@
 #include "platform/sdl/TextureCache.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+
+#include "platform/launch/ShownInput.h"
+#include "platform/sdl/AssetFile.h"
 
 namespace pomelo::platform::sdl {
 
@@ -82,14 +83,17 @@ TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSi
 TextureCache::Texture TextureCache::makeImage(const std::string& name, int width, int height) {
     std::optional<Raster> raster;
     if (rasteriser_) raster = rasteriser_->take(name, width, height);
-    if (!raster) {
+    if (!raster || !raster->surface) {
+        // Read here, to rasterise it on the spot, or to say why the worker could not.
         const std::string* svg = source(name);
         if (!svg) return {};
-        ++onTheSpot_;
-        raster = rasterise(*svg, width, height);
+        if (!raster) {
+            ++onTheSpot_;
+            raster = rasterise(*svg, width, height);
+        }
     }
     if (!raster->surface) {
-        std::cerr << "pomelo: cannot draw image '" << name << "'\n";
+        std::cerr << "pomelo: cannot draw image " << shownInput(name) << "\n";
         return {};
     }
     return upload(raster->surface, raster->opaque);
@@ -122,12 +126,12 @@ const std::string* TextureCache::source(const std::string& name) {
     auto [it, inserted] = sources_.try_emplace(name);
     if (inserted) {
         const std::filesystem::path path = assetDir_ / (name + ".svg");
-        std::ifstream file(path, std::ios::binary);
-        if (file) {
-            it->second.emplace(std::istreambuf_iterator<char>(file),
-                               std::istreambuf_iterator<char>());
+        AssetFile file = readAssetFile(path);
+        if (file.text) {
+            it->second = std::move(file.text);
         } else {
-            std::cerr << "pomelo: missing image '" << name << "' (" << path.string() << ")\n";
+            std::cerr << "pomelo: cannot read image " << shownInput(name) << " ("
+                      << escapedInput(path.string()) << "): " << file.error << "\n";
         }
     }
     return it->second ? &*it->second : nullptr;

@@ -26,6 +26,13 @@ namespace pomelo::platform::sdl {
 enum class TiltDevice { none, keyboard, stick, sensor, recording, script };
 enum class TiltKey { leftArrow, a, rightArrow, d };
 
+// Whether the device is one the person at the window holds (not a script or a recording): a
+// bot playing gives way to it.
+constexpr bool personSteers(TiltDevice device) {
+    return device == TiltDevice::keyboard || device == TiltDevice::stick ||
+           device == TiltDevice::sensor;
+}
+
 class TiltInput final : public TiltSource {
   public:
     static constexpr double kKeyTilt = 0.5;

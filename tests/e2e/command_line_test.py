@@ -57,6 +57,7 @@ def main():
     expect(["--tilt-file", os.path.join(workdir, "missing.tilt")], 2, "stderr", "missing.tilt: cannot read")
     expect(["--script", bad_script], 2, "stderr", "line 2: unknown command 'jump'")
     expect([], 1, "stderr", "pomelo --headless --script FILE", env=no_display)
+    expect([], 1, "stderr", "play in a browser: tools/serve.sh", env=no_display)
 
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)

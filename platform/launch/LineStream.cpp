@@ -1,0 +1,118 @@
+#include "platform/launch/LineStream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/launch/ShownInput.h"
+
+namespace pomelo::platform {
+
+namespace {
+
+constexpr std::size_t kReadSize = 16384;
+
+bool refused(const struct stat& info, std::string& error) {
+    if (S_ISDIR(info.st_mode)) {
+        error = std::strerror(EISDIR);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int openLineStream(const std::string& path, std::string& error) {
+    if (path == "-") {
+        struct stat info {};
+        if (::fstat(STDIN_FILENO, &info) != 0) {
+            error = std::strerror(errno);
+            return -1;
+        }
+        // A terminal, a pipe or a redirected file; a device with no lines in it (/dev/zero)
+        // ends at its first too long line.
+        return refused(info, error) ? -1 : STDIN_FILENO;
+    }
+    // O_NONBLOCK so that looking at a named pipe does not wait for its writer yet.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+    } else if (!refused(info, error)) {
+        if (S_ISREG(info.st_mode)) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (S_ISFIFO(info.st_mode)) {
+            // A named pipe is a stream that another program writes: waiting for it is the point.
+            ::close(fd);
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) error = std::strerror(errno);
+            return fd;
+        }
+        error = "not a regular file or a pipe";
+    }
+    ::close(fd);
+    return -1;
+}
+
+LineStream::Status LineStream::next(TextLine& line) {
+    while (true) {
+        const std::size_t newline = buffer_.find('\n', start_);
+        const bool whole = newline != std::string::npos;
+        const std::size_t length = (whole ? newline : buffer_.size()) - start_;
+        if (!whole && length > kLongestLine) {
+            // Whatever follows belongs to a line that is already an error.
+            line.number = ++number_;
+            line.words.clear();
+            line.tooLong = true;
+            buffer_.clear();
+            start_ = 0;
+            return Status::line;
+        }
+        if (whole || (ended_ && length > 0)) {
+            current_.assign(buffer_, start_, length);
+            start_ += length + (whole ? 1 : 0);
+            line.number = ++number_;
+            if (number_ == 1) current_ = std::string(withoutByteOrderMark(current_));
+            if (current_.size() > kLongestLine) {
+                line.words.clear();
+                line.tooLong = true;
+                return Status::line;
+            }
+            splitWords(current_, line);
+            if (!line.words.empty()) return Status::line;
+            continue;
+        }
+        if (ended_) return Status::end;
+        buffer_.erase(0, start_);
+        start_ = 0;
+        if (!readMore()) return Status::failed;
+    }
+}
+
+bool LineStream::readMore() {
+    const std::size_t had = buffer_.size();
+    buffer_.resize(had + kReadSize);
+    while (true) {
+        const ssize_t got = ::read(fd_, buffer_.data() + had, kReadSize);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error_ = std::strerror(errno);
+            buffer_.resize(had);
+            return false;
+        }
+        buffer_.resize(had + static_cast<std::size_t>(got));
+        if (got == 0) ended_ = true;
+        return true;
+    }
+}
+
+}  // namespace pomelo::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+// Lines of our line-based text read from a stream as they arrive (a pipe from another program,
+// a terminal, a file), for the headless mode's script. The lines are those of LineReader: the
+// same comments, blanks, byte order mark and longest line. A line is handed out as soon as its
+// newline arrives; a line that grows past kLongestLine is handed out as too long at once,
+// without waiting for its end, so that a stream with no newline in it is never read forever.
+
+#include <string>
+
+#include "platform/launch/LineReader.h"
+
+namespace pomelo::platform {
+
+// Opens `path` for reading as a stream ("-" is standard input): a regular file or a pipe, not a
+// folder or a device; a named pipe is opened blocking, waiting for its writer. Returns the file
+// descriptor, or -1 with `error` set to why ("Is a directory").
+int openLineStream(const std::string& path, std::string& error);
+
+class LineStream {
+  public:
+    enum class Status { line, end, failed };
+
+    // Reads `fd` (not owned, not closed).
+    explicit LineStream(int fd) : fd_(fd) {}
+
+    // The next line with words on it, or one that is too long (line); the end of the stream
+    // (end); or a read error (failed, with error() set). The line's words point into the
+    // stream's buffer and stay valid until the next call.
+    Status next(TextLine& line);
+    // Why reading failed, as "Is a directory".
+    const std::string& error() const { return error_; }
+
+  private:
+    bool readMore();
+
+    int fd_;
+    std::string buffer_;
+    std::size_t start_ = 0;
+    std::string current_;
+    int number_ = 0;
+    bool ended_ = false;
+    std::string error_;
+};
+
+}  // namespace pomelo::platform

@@ -1,0 +1,44 @@
+# Lays out the browser game's site beside pomelo.js and pomelo.wasm: the page, the manifest,
+# assets/ with our SVG images, icons/ drawn from our icon, and sw.js, which caches exactly the
+# files laid out here under a name made from their contents.
+#
+#     cmake -DSOURCE_DIR=... -DASSET_DIR=... -DSITE_DIR=... -DRSVG_CONVERT=... -P MakeSite.cmake
+
+foreach(var SOURCE_DIR ASSET_DIR SITE_DIR RSVG_CONVERT)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "MakeSite.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+file(COPY ${SOURCE_DIR}/index.html ${SOURCE_DIR}/manifest.webmanifest DESTINATION ${SITE_DIR})
+file(REMOVE_RECURSE ${SITE_DIR}/assets)
+file(COPY ${ASSET_DIR}/ DESTINATION ${SITE_DIR}/assets FILES_MATCHING PATTERN "*.svg")
+
+file(MAKE_DIRECTORY ${SITE_DIR}/icons)
+file(COPY_FILE ${ASSET_DIR}/icon/pomelo.svg ${SITE_DIR}/icons/pomelo.svg ONLY_IF_DIFFERENT)
+foreach(size 180 192 512)
+    execute_process(
+        COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --format=png
+                --output=${SITE_DIR}/icons/pomelo-${size}.png ${ASSET_DIR}/icon/pomelo.svg
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "rsvg-convert could not draw the ${size} px icon")
+    endif()
+endforeach()
+
+# Every file of the site but the worker itself, by its URL relative to the site, with the
+# site's root ("./") standing for index.html.
+file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(listed "'./'")
+set(contents "")
+foreach(file IN LISTS files)
+    string(APPEND listed ",\n  '${file}'")
+    file(SHA256 ${SITE_DIR}/${file} hash)
+    string(APPEND contents "${file} ${hash}\n")
+endforeach()
+string(SHA256 version "${contents}")
+string(SUBSTRING ${version} 0 16 POMELO_SITE_VERSION)
+set(POMELO_SITE_FILES "\n  ${listed}\n")
+configure_file(${SOURCE_DIR}/sw.js.in ${SITE_DIR}/sw.js @ONLY)

@@ -1,0 +1,43 @@
+#pragma once
+
+// What the C++ side of the browser front end asks of the page (PageLibrary.js), and what the
+// page calls back (defined in WebMain.cpp). Strings are UTF-8 and null-terminated; the
+// callee copies what it keeps.
+
+extern "C" {
+
+// Page → game.
+// Launches the game: `seed` is the page's seed= parameter or null, `log` whether log= was
+// given, `script` the downloaded script=NAME or null.
+void pomelo_launch(const char* seed, int log, const char* script);
+// One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
+void pomelo_motion(double x, double y, double z);
+// The canvas changed size, or an image arrived: the next frame must draw.
+void pomelo_repaint();
+// Counters for the tests and benchmarks: 0 timer firings, 1 accelerometer reads, 2 frames
+// drawn, 3 whether the game is suspended, 4 motion readings taken as samples, 5 the game's
+// clock in seconds (where the last step left it).
+double pomelo_stat(int which);
+// Where the shown button wired to `action` stands on the top screen, in window points: axis 0
+// is x, 1 is y; -1 when there is no such button. For the tests, which tap what a player sees.
+double pomelo_button_centre(const char* action, int axis);
+
+// Game → page.
+// Fits the canvas, starts listening where no permission is needed, downloads the script, and
+// then calls pomelo_launch.
+void pomelo_page_start();
+// From inside a tap's event handler: the first tap asks for motion data where the browser
+// wants a user's gesture for it (iOS).
+void pomelo_page_ask_motion_permission();
+void pomelo_page_hold_wake_lock(int held);
+void pomelo_page_log(const char* line);
+void pomelo_page_show_message(const char* text);
+
+// Drawing, in 320 × 480 points whatever the canvas's size.
+void pomelo_canvas_begin();
+void pomelo_canvas_fill(float x, float y, float width, float height, int r, int g, int b, int a);
+void pomelo_canvas_image(const char* name, float x, float y, float width, float height);
+void pomelo_canvas_text(const char* text, float x, float y, float width, float height, float size,
+                        int bold, int alignment, int wraps, int r, int g, int b, int a);
+void pomelo_canvas_end();
+}

@@ -1,0 +1,281 @@
+// The page's side of the browser front end, linked into pomelo.js as an emscripten library: the
+// canvas and its fit to the viewport, the motion sensor and its permission, the screen wake
+// lock, the query parameters, the script's download and the console. The C++ side owns the
+// game's time and input; what it asks of the page is below, each function named as in
+// PageBridge.h.
+
+mergeInto(LibraryManager.library, {
+  $PomeloPage: {
+    canvas: null,
+    context: null,
+    images: {},
+    rasters: null,  // made at start: a library's objects reach the page as source text
+    fonts: '"DejaVu Sans", Verdana, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif',
+    permissionAsked: false,
+    wakeLockWanted: false,
+    wakeLock: null,
+    firstFrameAt: null,
+
+    // The canvas at the device's pixel ratio, as large as the viewport allows at 2:3.
+    fit: function() {
+      var canvas = PomeloPage.canvas;
+      var width = Math.min(window.innerWidth, window.innerHeight * 2 / 3);
+      var height = width * 3 / 2;
+      canvas.style.width = width + 'px';
+      canvas.style.height = height + 'px';
+      var ratio = window.devicePixelRatio || 1;
+      var pixelWidth = Math.max(1, Math.round(width * ratio));
+      var pixelHeight = Math.max(1, Math.round(height * ratio));
+      if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
+        canvas.width = pixelWidth;
+        canvas.height = pixelHeight;
+      }
+      _pomelo_repaint();
+    },
+
+    // A field the browser leaves null (a desktop browser sends one such event) becomes NaN,
+    // which the game does not take for a level phone.
+    onMotion: function(event) {
+      var a = event.accelerationIncludingGravity || {};
+      var field = function(value) { return typeof value === 'number' ? value : NaN; };
+      _pomelo_motion(field(a.x), field(a.y), field(a.z));
+    },
+
+    // Listening again starts the sensor anew: a browser may not start it for a listener added
+    // before the page was shown, or before the player allowed motion data.
+    listenToMotion: function() {
+      window.removeEventListener('devicemotion', PomeloPage.onMotion);
+      window.addEventListener('devicemotion', PomeloPage.onMotion);
+    },
+
+    requestWakeLock: function() {
+      if (!PomeloPage.wakeLockWanted || PomeloPage.wakeLock || !navigator.wakeLock) return;
+      if (document.visibilityState !== 'visible') return;
+      PomeloPage.wakeLock = 'pending';
+      navigator.wakeLock.request('screen').then(function(lock) {
+        PomeloPage.wakeLock = lock;
+        lock.addEventListener('release', function() {
+          if (PomeloPage.wakeLock === lock) PomeloPage.wakeLock = null;
+        });
+        if (!PomeloPage.wakeLockWanted) PomeloPage.releaseWakeLock();
+      }, function() { PomeloPage.wakeLock = null; });
+    },
+
+    releaseWakeLock: function() {
+      var lock = PomeloPage.wakeLock;
+      if (lock && lock !== 'pending') {
+        PomeloPage.wakeLock = null;
+        lock.release().catch(function() {});
+      }
+    },
+
+    showMessage: function(text) {
+      var box = document.getElementById('message');
+      if (box) {
+        box.textContent = text;
+        box.hidden = false;
+      }
+      console.error(text);
+    },
+
+    passString: function(text) {
+      if (text === null) return 0;
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = _malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    },
+
+    launch: function(scriptText) {
+      var query = new URLSearchParams(window.location.search);
+      var seed = query.get('seed');
+      var seedPointer = PomeloPage.passString(seed);
+      var scriptPointer = PomeloPage.passString(scriptText);
+      _pomelo_launch(seedPointer, query.has('log') ? 1 : 0, scriptPointer);
+      _free(seedPointer);
+      _free(scriptPointer);
+    },
+
+    wrapLines: function(context, text, width) {
+      var lines = [];
+      text.split('\n').forEach(function(paragraph) {
+        var line = '';
+        paragraph.split(' ').forEach(function(word) {
+          var candidate = line ? line + ' ' + word : word;
+          if (line && context.measureText(candidate).width > width) {
+            lines.push(line);
+            line = word;
+          } else {
+            line = candidate;
+          }
+        });
+        lines.push(line);
+      });
+      return lines;
+    },
+
+    colour: function(r, g, b, a) {
+      return 'rgba(' + r + ',' + g + ',' + b + ',' + (a / 255) + ')';
+    }
+  },
+
+  pomelo_page_start__deps: ['$PomeloPage'],
+  pomelo_page_start: function() {
+    PomeloPage.rasters = new Map();
+    PomeloPage.canvas = document.getElementById('screen');
+    PomeloPage.context = PomeloPage.canvas.getContext('2d', {alpha: false});
+    window.addEventListener('resize', PomeloPage.fit);
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState !== 'visible') return;
+      PomeloPage.requestWakeLock();
+      PomeloPage.listenToMotion();
+    });
+    // Where the browser wants permission for motion data (iOS), nothing arrives until the first
+    // tap has asked; elsewhere it arrives from now on.
+    PomeloPage.listenToMotion();
+    window.pomeloStats = function() {
+      return {
+        firings: _pomelo_stat(0),
+        tiltReads: _pomelo_stat(1),
+        frames: _pomelo_stat(2),
+        suspended: _pomelo_stat(3) !== 0,
+        motionSamples: _pomelo_stat(4),
+        gameSeconds: _pomelo_stat(5),
+        pageSeconds: performance.now() / 1000,
+        memoryBytes: HEAP8.length,
+        firstFrameAt: PomeloPage.firstFrameAt
+      };
+    };
+    window.pomeloButtonCentre = function(action) {
+      var pointer = PomeloPage.passString(action);
+      var centre = {x: _pomelo_button_centre(pointer, 0), y: _pomelo_button_centre(pointer, 1)};
+      _free(pointer);
+      return centre.x < 0 ? null : centre;
+    };
+    var name = new URLSearchParams(window.location.search).get('script');
+    if (name === null) {
+      PomeloPage.launch(null);
+      PomeloPage.fit();
+      return;
+    }
+    // A script comes from the page's own site, like everything else the page loads.
+    var url = new URL(name, window.location.href);
+    var failed = function(why) {
+      PomeloPage.showMessage('pomelo: cannot read script \'' + name + '\': ' + why);
+      PomeloPage.launch(null);
+      PomeloPage.fit();
+    };
+    if (url.origin !== window.location.origin) {
+      failed('it is not on this site');
+      return;
+    }
+    fetch(url).then(function(response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response.text();
+    }).then(function(text) {
+      PomeloPage.launch(text);
+      PomeloPage.fit();
+    }, function(error) { failed(error.message); });
+  },
+
+  // Taps are the user gestures that iOS lets ask for motion data; the first one asks.
+  pomelo_page_ask_motion_permission__deps: ['$PomeloPage'],
+  pomelo_page_ask_motion_permission: function() {
+    if (PomeloPage.permissionAsked) return;
+    PomeloPage.permissionAsked = true;
+    if (typeof DeviceMotionEvent === 'undefined' ||
+        typeof DeviceMotionEvent.requestPermission !== 'function') {
+      return;
+    }
+    DeviceMotionEvent.requestPermission().then(function(state) {
+      if (state === 'granted') PomeloPage.listenToMotion();
+    }, function() {});
+  },
+
+  pomelo_page_hold_wake_lock__deps: ['$PomeloPage'],
+  pomelo_page_hold_wake_lock: function(held) {
+    PomeloPage.wakeLockWanted = !!held;
+    if (held) PomeloPage.requestWakeLock(); else PomeloPage.releaseWakeLock();
+  },
+
+  pomelo_page_log__deps: ['$PomeloPage'],
+  pomelo_page_log: function(line) {
+    console.log(UTF8ToString(line));
+  },
+
+  pomelo_page_show_message__deps: ['$PomeloPage'],
+  pomelo_page_show_message: function(text) {
+    PomeloPage.showMessage(UTF8ToString(text));
+  },
+
+  pomelo_canvas_begin__deps: ['$PomeloPage'],
+  pomelo_canvas_begin: function() {
+    var canvas = PomeloPage.canvas;
+    var context = PomeloPage.context;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.setTransform(canvas.width / 320, 0, 0, canvas.height / 480, 0, 0);
+  },
+
+  pomelo_canvas_end__deps: ['$PomeloPage'],
+  pomelo_canvas_end: function() {
+    if (PomeloPage.firstFrameAt === null) PomeloPage.firstFrameAt = performance.now();
+  },
+
+  pomelo_canvas_fill__deps: ['$PomeloPage'],
+  pomelo_canvas_fill: function(x, y, width, height, r, g, b, a) {
+    var context = PomeloPage.context;
+    context.fillStyle = PomeloPage.colour(r, g, b, a);
+    context.fillRect(x, y, width, height);
+  },
+
+  // An image not yet loaded is skipped; its arrival asks for the frame again. A loaded SVG is
+  // drawn once for each size in device pixels it is shown at, and copied from then on: drawing
+  // the vector image itself every frame costs a slow phone its frame rate.
+  pomelo_canvas_image__deps: ['$PomeloPage'],
+  pomelo_canvas_image: function(name, x, y, width, height) {
+    var key = UTF8ToString(name);
+    var image = PomeloPage.images[key];
+    if (!image) {
+      image = new Image();
+      image.onload = function() { _pomelo_repaint(); };
+      image.src = 'assets/' + key + '.svg';
+      PomeloPage.images[key] = image;
+    }
+    if (!image.complete || image.naturalWidth === 0) return;
+    var canvas = PomeloPage.canvas;
+    var pixelWidth = Math.round(width * canvas.width / 320);
+    var pixelHeight = Math.round(height * canvas.height / 480);
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    var rasterKey = key + ' ' + pixelWidth + 'x' + pixelHeight;
+    var raster = PomeloPage.rasters.get(rasterKey);
+    if (!raster) {
+      if (PomeloPage.rasters.size >= 64) PomeloPage.rasters.clear();
+      raster = document.createElement('canvas');
+      raster.width = pixelWidth;
+      raster.height = pixelHeight;
+      raster.getContext('2d').drawImage(image, 0, 0, pixelWidth, pixelHeight);
+      PomeloPage.rasters.set(rasterKey, raster);
+    }
+    PomeloPage.context.drawImage(raster, x, y, width, height);
+  },
+
+  pomelo_canvas_text__deps: ['$PomeloPage'],
+  pomelo_canvas_text: function(text, x, y, width, height, size, bold, alignment, wraps, r, g, b,
+                               a) {
+    var context = PomeloPage.context;
+    var content = UTF8ToString(text);
+    context.font = (bold ? 'bold ' : '') + size + 'px ' + PomeloPage.fonts;
+    context.fillStyle = PomeloPage.colour(r, g, b, a);
+    context.textBaseline = 'middle';
+    context.textAlign = ['left', 'center', 'right'][alignment];
+    var across = [x, x + width / 2, x + width][alignment];
+    var lines = wraps ? PomeloPage.wrapLines(context, content, width) : [content];
+    var lineHeight = size * 1.2;
+    var top = y + (height - lineHeight * lines.length) / 2;
+    lines.forEach(function(line, i) {
+      context.fillText(line, across, top + lineHeight * (i + 0.5));
+    });
+  }
+});

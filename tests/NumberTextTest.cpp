@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/NumberText.h"
+
+// The browser build has no floating-point std::to_chars or std::from_chars, so our own number
+// text must agree with them exactly: these tests hold it to the native library's output.
+
+namespace pomelo::platform {
+namespace {
+
+std::string toChars(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return {buffer, result.ptr};
+}
+
+constexpr float kHuge = std::numeric_limits<float>::infinity();
+
+std::vector<float> edgeFloats() {
+    std::vector<float> out = {0.0f,
+                              -0.0f,
+                              1.0f,
+                              -1.0f,
+                              0.01f,
+                              0.025f,
+                              1.7f,
+                              2.0f,
+                              189.9998f,
+                              5.1f,
+                              50.0f,
+                              320.0f,
+                              480.0f,
+                              1e-5f,
+                              1e-4f,
+                              1e-3f,
+                              123456790.0f,
+                              16777216.0f,
+                              16777218.0f,
+                              std::numeric_limits<float>::min(),
+                              std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::lowest(),
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::epsilon()};
+    for (int e = -149; e <= 127; ++e) {
+        const float power = std::ldexp(1.0f, e);
+        out.insert(out.end(), {power, std::nextafter(power, 0.0f), std::nextafter(power, kHuge)});
+    }
+    for (int e = -45; e <= 38; ++e) {
+        const float power = std::pow(10.0f, static_cast<float>(e));
+        out.insert(out.end(), {power, std::nextafter(power, 0.0f), std::nextafter(power, kHuge)});
+    }
+    // Every position and fall step the game can reach on a 0.01 grid, and whole numbers.
+    for (int i = 0; i <= 100'000; ++i) out.push_back(static_cast<float>(i) / 100.0f);
+    for (int i = 0; i <= 100'000; ++i) out.push_back(static_cast<float>(i) * 1.7f);
+    return out;
+}
+
+TEST(ShortestText, MatchesToCharsOnEdgeCasesAndGameValues) {
+    for (const float value : edgeFloats()) {
+        ASSERT_EQ(shortestText(value), toChars(value)) << std::bit_cast<std::uint32_t>(value);
+    }
+}
+
+TEST(ShortestText, MatchesToCharsOnRandomFloats) {
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<float> screen(0.0f, 1000.0f);
+    for (int i = 0; i < 3'000'000; ++i) {
+        const float value = screen(random);
+        ASSERT_EQ(shortestText(value), toChars(value)) << std::bit_cast<std::uint32_t>(value);
+    }
+    // Any bit pattern: every exponent, subnormals, both signs.
+    for (int i = 0; i < 500'000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value)) continue;
+        ASSERT_EQ(shortestText(value), toChars(value)) << std::bit_cast<std::uint32_t>(value);
+    }
+}
+
+TEST(ShortestText, WritesNullForWhatJsonCannotHold) {
+    EXPECT_EQ(shortestText(std::numeric_limits<float>::quiet_NaN()), "null");
+    EXPECT_EQ(shortestText(std::numeric_limits<float>::infinity()), "null");
+    EXPECT_EQ(shortestText(-std::numeric_limits<float>::infinity()), "null");
+}
+
+// What std::from_chars makes of `text`, in readNumber's terms.
+NumberReading fromChars(std::string_view text, double& out) {
+    if (text.empty()) return NumberReading::notANumber;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ptr != end) return NumberReading::notANumber;
+    if (result.ec == std::errc::result_out_of_range) return NumberReading::outOfRange;
+    if (result.ec != std::errc() || !std::isfinite(value)) return NumberReading::notANumber;
+    out = value;
+    return NumberReading::ok;
+}
+
+void expectSameReading(std::string_view text) {
+    double ours = -12345;
+    double theirs = -12345;
+    const NumberReading reading = readNumber(text, ours);
+    ASSERT_EQ(reading, fromChars(text, theirs)) << "'" << text << "'";
+    if (reading == NumberReading::ok) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(ours), std::bit_cast<std::uint64_t>(theirs))
+            << "'" << text << "'";
+    }
+}
+
+TEST(ReadNumber, AgreesWithFromCharsOnEveryShapeOfText) {
+    const char* cases[] = {
+        "0", "-0", "1", "-2", "1.5", "0.025", ".5", "-.5", "5.", "1e3", "1E3", "1e+3", "1e-3",
+        "-1.25e-2", "00012", "0.0000000000000000000000001", "179769313486231570000000000000e279",
+        "1e308", "1e309", "1e400", "-1e400", "1e-300", "1e-310", "4.9e-324", "2e-324",
+        "2.4703282292062328e-324", "1e-400", "0e-400", "0e400", "123456789012345678901234567890",
+        "0.1000000000000000055511151231257827", "9007199254740993",
+        // Not numbers at all, or with something left over.
+        "", "-", ".", "-.", "+1", " 1", "1 ", "1e", "1e+", "1e-", "e5", "1..2", "1.2.3", "0x10",
+        "inf", "-inf", "infinity", "nan", "NaN", "1f", "1,5", "--1", "1e5e5", "١"};
+    for (const char* text : cases) expectSameReading(text);
+}
+
+TEST(ReadNumber, ReadsBackEveryFloatItWrote) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 200'000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value)) continue;
+        const std::string text = shortestText(value);
+        expectSameReading(text);
+        double back = 0;
+        ASSERT_EQ(readNumber(text, back), NumberReading::ok) << text;
+        EXPECT_EQ(static_cast<float>(back), value) << text;
+    }
+}
+
+}  // namespace
+}  // namespace pomelo::platform

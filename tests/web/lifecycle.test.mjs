@@ -1,0 +1,190 @@
+// The browser game as a phone app: its pace, the background, the service worker's offline
+// copy, the page's own origin, the wake lock, and a bad script.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, setPageHidden, sleep, startServer, stats,
+  waitForLogLine,
+} from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function startEasyGame(page) {
+  await pressButton(page, 'secondClick');
+  await pressButton(page, 'easyClick');
+  await pressButton(page, 'tapStart');
+  await waitForLogLine(page, (l) => l.event === 'start');
+}
+
+// Ticks (the game's 0.01 s timer) and accelerometer updates between two readings of the stats.
+function paceBetween(a, b, seconds) {
+  const updates = b.tiltReads - a.tiltReads;
+  const ticks = b.firings - a.firings - updates;
+  return { ticks: ticks / seconds, updates: updates / seconds };
+}
+
+test('a game ticks 100 times and steers 40 times a second', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    await startEasyGame(page);
+    const a = await stats(page);
+    const startedAt = Date.now();
+    await sleep(5000);
+    const b = await stats(page);
+    const pace = paceBetween(a, b, (Date.now() - startedAt) / 1000);
+    // A loose check: the exact figures are the benchmark's (bench/web/).
+    assert.ok(pace.ticks > 85 && pace.ticks < 115, `ticks ${pace.ticks}`);
+    assert.ok(pace.updates > 34 && pace.updates < 46, `updates ${pace.updates}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a hidden page stops ticking and comes back without a burst', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    await startEasyGame(page);
+    await setPageHidden(page, true);
+    const hidden = await stats(page);
+    assert.equal(hidden.suspended, true);
+    await sleep(2000);
+    const stillHidden = await stats(page);
+    assert.equal(stillHidden.firings, hidden.firings, 'nothing fired in the background');
+
+    await setPageHidden(page, false);
+    const shownAt = Date.now();
+    await sleep(500);
+    const shown = await stats(page);
+    const seconds = (Date.now() - shownAt) / 1000;
+    assert.equal(shown.suspended, false);
+    // Half a second's worth of firings (140 a second), not the two seconds it was away.
+    const fired = shown.firings - stillHidden.firings;
+    assert.ok(fired > 0 && fired < 140 * (seconds + 0.2), `${fired} firings in ${seconds} s`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the screen stays awake while a game runs, and no longer', async () => {
+  const context = await browser.newContext(phone);
+  // Headless Chromium grants no wake lock: this one records what the page asks of it.
+  await context.addInitScript(() => {
+    window.wakeLocks = [];
+    const request = (type) => {
+      const lock = new EventTarget();
+      lock.type = type;
+      lock.released = false;
+      lock.release = async () => {
+        lock.released = true;
+        lock.dispatchEvent(new Event('release'));
+      };
+      window.wakeLocks.push(lock);
+      return Promise.resolve(lock);
+    };
+    Object.defineProperty(navigator, 'wakeLock', { value: { request } });
+  });
+  const page = await context.newPage();
+  page.logLines = [];
+  page.on('console', (m) => m.text().startsWith('{') && page.logLines.push(JSON.parse(m.text())));
+  const locks = () => page.evaluate(() => window.wakeLocks.map((l) => [l.type, l.released]));
+  try {
+    // With seed 5 this script's game ends 9.9 s after it starts.
+    await page.goto(`${server.url}?seed=5&log&script=scripts/parity.pomelo`);
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'AboutView');
+    assert.deepEqual(await locks(), [], 'no lock on the menus');
+    await waitForLogLine(page, (l) => l.event === 'start');
+    await sleep(200);
+    assert.deepEqual(await locks(), [['screen', false]]);
+    await waitForLogLine(page, (l) => l.event === 'end', 30_000);
+    await sleep(200);
+    assert.deepEqual(await locks(), [['screen', true]], 'let go once the game is over');
+  } finally {
+    await context.close();
+  }
+});
+
+for (const [script, why] of [['bad.pomelo', 'unknown command'], ['missing-button.pomelo', 'no shown button']]) {
+  test(`a bad script line shows its message, and the game goes on: ${why}`, async () => {
+    const { context, page } = await openGame(browser, server, `?script=scripts/${script}`, {
+      device: phone,
+    });
+    try {
+      await page.waitForFunction(() => !document.getElementById('message').hidden, null,
+        { timeout: 5000 });
+      const message = await page.locator('#message').textContent();
+      assert.match(message, new RegExp(`^pomelo: script line 3: ${why}`));
+      assert.ok(page.consoleMessages.some((m) => m.type === 'error' && m.text === message));
+      await pressButton(page, 'secondClick');
+      await page.waitForFunction(() => window.pomeloButtonCentre('easyClick') !== null);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a phone held sideways is asked to turn back to portrait', async () => {
+  const { context, page } = await openGame(browser, server, '', {
+    device: { ...phone, viewport: { width: 844, height: 390 } },
+  });
+  try {
+    assert.equal(await page.locator('#turn').isVisible(), true);
+    await page.setViewportSize({ width: 390, height: 844 });
+    assert.equal(await page.locator('#turn').isVisible(), false);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the installed game starts and plays with the server stopped', async () => {
+  const ownServer = await startServer();
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    await page.goto(ownServer.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await ownServer.close();
+
+    await page.goto(`${ownServer.url}?seed=5&log`);
+    await page.waitForFunction(() => window.pomeloStats?.().frames > 0);
+    page.logLines = [];
+    page.on('console', (m) => m.text().startsWith('{') && page.logLines.push(JSON.parse(m.text())));
+    await pressButton(page, 'secondClick');
+    await pressButton(page, 'easyClick');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'EasyView');
+    // The images came from the cache too: the sky, the fruit and the banner, all drawn.
+    const pixels = await canvasPixels(page);
+    assert.ok(distinctColours(pixels, { x: 0, y: 0, width: 320, height: 480 }) > 40);
+  } finally {
+    await context.close();
+  }
+});
+
+test('no request leaves the page\'s origin', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  const origin = new URL(server.url).origin;
+  try {
+    await pressButton(page, 'aboutClick');
+    await pressButton(page, 'aboutClick');
+    await pressButton(page, 'settingClick');
+    await pressButton(page, 'settingClick');
+    await startEasyGame(page);
+    await sleep(1000);
+    const all = [page.url(), ...page.requestUrls, ...server.requests.map((p) => origin + p)];
+    const elsewhere = all.filter((url) => new URL(url).origin !== origin);
+    assert.deepEqual(elsewhere, []);
+    assert.deepEqual(page.consoleMessages.filter((m) => m.type === 'error'), []);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});

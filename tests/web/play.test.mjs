@@ -1,0 +1,138 @@
+// Playing the browser game with a phone's taps, and what it draws and logs.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, scriptsDir, sleep, startServer,
+  waitForLogLine,
+} from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const screenOf = (page) => page.logLines.at(-1)?.screen;
+
+test('taps walk the title, the menus and a game to its end and back', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    await pressButton(page, 'aboutClick');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'AboutView');
+    await pressButton(page, 'aboutClick');
+    await waitForLogLine(page, (l) => l.event === 'dismiss' && l.controller === 'AboutView');
+    await pressButton(page, 'settingClick');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SettingView');
+    await pressButton(page, 'settingClick');
+    await waitForLogLine(page, (l) => l.event === 'dismiss' && l.controller === 'SettingView');
+    assert.equal(screenOf(page), 'PomeloViewController');
+
+    await pressButton(page, 'secondClick');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
+    await pressButton(page, 'easyClick');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'EasyView');
+    await pressButton(page, 'tapStart');
+    const start = await waitForLogLine(page, (l) => l.event === 'start');
+    assert.equal(start.level, 'easy');
+    // The start button is gone while the game runs: a tap where it was presses nothing.
+    assert.equal(await page.evaluate(() => window.pomeloButtonCentre('tapStart')), null);
+
+    // Level, the cloud waits under the falling things until the lives run out.
+    const end = await waitForLogLine(page, (l) => l.event === 'end', 90_000);
+    await waitForLogLine(page, (l) => l.event === 'dismiss' && l.controller === 'EasyView');
+    assert.equal(screenOf(page), 'SecondView');
+    const catches = page.logLines.filter((l) => l.event === 'catch' && l.object === 'banana2');
+    assert.equal(catches.length, 3);
+    assert.equal(catches.at(-1).lives, 0);
+    assert.ok(end.tick > 100);
+
+    await pressButton(page, 'secondClick');
+    await waitForLogLine(page, (l) => l.event === 'dismiss' && l.controller === 'SecondView');
+    assert.equal(screenOf(page), 'PomeloViewController');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Counts the pixels of the canvas inside a rectangle in points that differ from `reference`.
+function changedPixels(a, b, rect) {
+  const scale = a.width / 320;
+  let changed = 0;
+  for (let y = Math.floor(rect.y * scale); y < Math.floor((rect.y + rect.height) * scale); ++y) {
+    for (let x = Math.floor(rect.x * scale); x < Math.floor((rect.x + rect.width) * scale); ++x) {
+      const i = (y * a.width + x) * 4;
+      if (Math.abs(a.data[i] - b.data[i]) + Math.abs(a.data[i + 1] - b.data[i + 1]) +
+          Math.abs(a.data[i + 2] - b.data[i + 2]) > 30) {
+        ++changed;
+      }
+    }
+  }
+  return changed;
+}
+
+test('the canvas shows the banner strip at the device pixel ratio, and the cloud moving', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    const pixels = await canvasPixels(page);
+    // A phone 390 points wide at ratio 3: the picture is as wide as the phone, in device pixels.
+    assert.equal(pixels.width, 1170);
+    assert.equal(pixels.height, 1755);
+    // The banner strip: its art and its line of text, along the bottom 50 points.
+    const banner = { x: 0, y: 430, width: 320, height: 50 };
+    assert.ok(distinctColours(pixels, banner) > 8, 'the banner is drawn');
+
+    await pressButton(page, 'secondClick');
+    await pressButton(page, 'easyClick');
+    await pressButton(page, 'tapStart');
+    await waitForLogLine(page, (l) => l.event === 'start');
+    await sleep(300);
+    const before = await canvasPixels(page);
+    // A finger held on the right half of the screen tilts right.
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.move(box.x + box.width * 0.9, box.y + box.height * 0.5);
+    await page.mouse.down();
+    await sleep(600);
+    await page.mouse.up();
+    await sleep(200);
+    const after = await canvasPixels(page);
+    const cloudRow = { x: 0, y: 340, width: 320, height: 90 };
+    assert.ok(changedPixels(before, after, cloudRow) > 2000, 'the cloud moved');
+    assert.ok(distinctColours(after, banner) > 8, 'the banner is still drawn');
+  } finally {
+    await context.close();
+  }
+});
+
+const headless = process.env.POMELO_BINARY ?? join(scriptsDir, '../../../build/debug/pomelo');
+
+test('the page logs what the headless mode logs for the same seed and script', {
+  skip: existsSync(headless) ? false : `no headless binary at ${headless}`,
+}, async () => {
+  const script = join(scriptsDir, 'parity.pomelo');
+  const expected = execFileSync(headless, ['--headless', '--seed', '5', '--script', script], {
+    encoding: 'utf8',
+  }).trim().split('\n').map((line) => JSON.parse(line));
+  const { context, page } = await openGame(browser, server, '?seed=5&log&script=scripts/parity.pomelo', {
+    device: phone,
+  });
+  try {
+    await waitForLogLine(page, (l) => l.event === 'dismiss' && l.controller === 'SecondView', 60_000);
+    const withoutTime = (line) => ({ ...line, time: undefined });
+    assert.deepEqual(page.logLines.map(withoutTime), expected.map(withoutTime));
+    // Real seconds since launch, each at its own deadline (within a frame or so of the wait).
+    const last = page.logLines.at(-1);
+    assert.ok(Math.abs(last.time - expected.at(-1).time) < 0.05, `time ${last.time}`);
+  } finally {
+    await context.close();
+  }
+});

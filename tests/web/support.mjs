@@ -1,0 +1,193 @@
+// What the browser game's tests share: a static server for the built site on 127.0.0.1, that
+// records every request and can be stopped; Debian's Chromium, headless, on a closed network;
+// and a page of the game, with its console and, before it loads, the sensor readings to send.
+
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+export const siteDir = resolve(process.env.POMELO_WEB_SITE ?? join(here, '../../build/web/site'));
+export const scriptsDir = resolve(join(here, 'scripts'));
+export const chromiumPath = process.env.POMELO_CHROMIUM ?? '/usr/lib/chromium/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.pomelo': 'text/plain; charset=utf-8',
+};
+
+// Serves the site, and tests/scripts/ under /scripts/. `requests` lists every path asked for.
+export async function startServer() {
+  const requests = [];
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests.push(path);
+    const [root, rest] = path.startsWith('/scripts/')
+      ? [scriptsDir, path.slice('/scripts/'.length)]
+      : [siteDir, path === '/' ? 'index.html' : path.slice(1)];
+    const file = normalize(join(root, rest));
+    try {
+      if (!file.startsWith(root) || !(await stat(file)).isFile()) throw new Error('not a file');
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found');
+    }
+  });
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    requests,
+    async close() {
+      for (const socket of sockets) socket.destroy();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+export async function launchChromium() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-default-apps',
+    ],
+  });
+}
+
+// A phone's screen: 320 × 480 CSS pixels would be the game's own size; a real phone is taller.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// Opens the game at `query` ("?seed=5&log"). `accelerometer`, when given, is the reading in
+// m/s² ({x, y, z}) that Chromium's emulated sensor reports from before the page loads. The page
+// object gains `logLines` (console.log lines that are JSON), `requestUrls`, `consoleMessages`
+// and `errors`.
+export async function openGame(browser, server, query = '', options = {}) {
+  const context = await browser.newContext(options.device ?? {});
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  if (options.accelerometer) {
+    await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type: 'accelerometer' });
+    await setAccelerometer(cdp, options.accelerometer);
+  }
+  page.logLines = [];
+  page.requestUrls = [];
+  page.on('request', (request) => page.requestUrls.push(request.url()));
+  page.consoleMessages = [];
+  page.errors = [];
+  page.on('console', (message) => {
+    page.consoleMessages.push({ type: message.type(), text: message.text() });
+    if (message.type() === 'log' && message.text().startsWith('{')) {
+      page.logLines.push(JSON.parse(message.text()));
+    }
+  });
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  page.cdp = cdp;
+  await page.goto(server.url + query);
+  await page.waitForFunction(() => window.pomeloStats && window.pomeloStats().frames > 0);
+  return { context, page };
+}
+
+export async function setAccelerometer(cdp, { x, y, z }) {
+  await cdp.send('Emulation.setSensorOverrideReadings', {
+    type: 'accelerometer',
+    reading: { xyz: { x, y, z } },
+  });
+}
+
+export async function stats(page) {
+  return page.evaluate(() => window.pomeloStats());
+}
+
+// A tap on the canvas at (x, y) in the game's 320 × 480 points.
+export async function tapAt(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  const at = { x: box.x + (x * box.width) / 320, y: box.y + (y * box.height) / 480 };
+  if (page.context()._options?.hasTouch) {
+    await page.touchscreen.tap(at.x, at.y);
+  } else {
+    await page.mouse.click(at.x, at.y);
+  }
+}
+
+export function sleep(ms) {
+  return new Promise((done) => setTimeout(done, ms));
+}
+
+// Taps the shown button wired to `action` on the top screen, where a player would see it.
+export async function pressButton(page, action) {
+  const centre = await page.evaluate((name) => window.pomeloButtonCentre(name), action);
+  if (!centre) throw new Error(`no shown button for ${action}`);
+  await tapAt(page, centre.x, centre.y);
+}
+
+// Waits until the event log has a line matching `predicate`; returns it.
+export async function waitForLogLine(page, predicate, timeoutMs = 10_000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const line = page.logLines.find(predicate);
+    if (line) return line;
+    if (Date.now() > deadline) {
+      throw new Error(`no such log line in ${timeoutMs} ms; log: ${JSON.stringify(page.logLines)}`);
+    }
+    await sleep(50);
+  }
+}
+
+// The canvas's pixels as {width, height, data} (RGBA), read back from the page.
+export async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return { width: image.width, height: image.height, data: Array.from(image.data) };
+  });
+  return { width, height, data };
+}
+
+// The page told that it was hidden or shown, the way a browser tells it when the tab goes to
+// the background: headless Chromium keeps every page visible, whatever is done to its window.
+export async function setPageHidden(page, hidden) {
+  await page.evaluate((isHidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, 'visibilityState', {
+      configurable: true,
+      get: () => (isHidden ? 'hidden' : 'visible'),
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// How many colours (to 4 bits a channel) a rectangle in points of the canvas shows.
+export function distinctColours(pixels, rect) {
+  const scale = pixels.width / 320;
+  const colours = new Set();
+  for (let y = Math.floor(rect.y * scale); y < Math.floor((rect.y + rect.height) * scale); y += 2) {
+    for (let x = Math.floor(rect.x * scale); x < Math.floor((rect.x + rect.width) * scale); x += 2) {
+      const i = (y * pixels.width + x) * 4;
+      colours.add((pixels.data[i] >> 4) * 256 + (pixels.data[i + 1] >> 4) * 16 + (pixels.data[i + 2] >> 4));
+    }
+  }
+  return colours.size;
+}
