@@ -21,33 +21,42 @@ std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Han
     std::shared_ptr<Timer> timer(
         new Timer(interval, clock_.now() + interval, nextOrder_++, std::move(handler)));
     timers_.push_back(timer);
+    nextKnown_ = false;
     return timer;
 }
 
 std::optional<Nanoseconds> RunLoop::nextDeadline() const {
     if (suspended_) return std::nullopt;
-    std::optional<Nanoseconds> earliest;
-    for (const auto& timer : timers_) {
-        if (timer->valid_ && (!earliest || timer->deadline_ < *earliest)) {
-            earliest = timer->deadline_;
+    // The last runDue() left the earliest timer behind; a timer invalidated since sends this
+    // back to a scan.
+    if (!nextKnown_ || (next_ && !next_->valid_)) {
+        next_ = nullptr;
+        for (const auto& timer : timers_) {
+            if (timer->valid_ && (!next_ || timer->deadline_ < next_->deadline_))
+                next_ = timer.get();
         }
+        nextKnown_ = true;
     }
-    return earliest;
+    if (!next_) return std::nullopt;
+    return next_->deadline_;
 }
 
 Timer* RunLoop::earliestDue(Nanoseconds now) {
-    Timer* best = nullptr;
+    // One scan finds both the earliest timer and whether it is due: the scan that finds
+    // nothing due leaves the next deadline known.
+    Timer* earliest = nullptr;
     for (const auto& timer : timers_) {
         Timer* t = timer.get();
         if (!t->valid_) {
             hasInvalid_ = true;
             continue;
         }
-        if (t->deadline_ > now) continue;
         // Timers are kept in scheduling order, so the first of equal deadlines wins.
-        if (!best || t->deadline_ < best->deadline_) best = t;
+        if (!earliest || t->deadline_ < earliest->deadline_) earliest = t;
     }
-    return best;
+    next_ = earliest;
+    nextKnown_ = true;
+    return earliest && earliest->deadline_ <= now ? earliest : nullptr;
 }
 
 int RunLoop::runDue() {
@@ -64,6 +73,7 @@ int RunLoop::runDue() {
         const Nanoseconds next = timer->deadline_ + timer->interval_;
         timer->deadline_ =
             next > now ? next : firstGridPointFrom(timer->deadline_, timer->interval_, now + 1);
+        nextKnown_ = false;
         timer->handler_();
         ++fired;
         ++firingCount_;
@@ -86,6 +96,7 @@ int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
 }
 
 void RunLoop::dropMissedBefore(Nanoseconds instant) {
+    nextKnown_ = false;
     for (const auto& timer : timers_) {
         timer->deadline_ = firstGridPointFrom(timer->deadline_, timer->interval_, instant);
     }
@@ -93,6 +104,8 @@ void RunLoop::dropMissedBefore(Nanoseconds instant) {
 
 void RunLoop::dropInvalidTimers() {
     hasInvalid_ = false;
+    // Only invalid timers go, and the earliest known one is valid; but a scan is cheap here.
+    nextKnown_ = false;
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
 }
 
