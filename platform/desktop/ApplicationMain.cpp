@@ -1,5 +1,8 @@
 // The desktop program's entry into the platform: reads the command line, with the window's own
 // flags, and hands the process to the chosen front end, the window (SDL2) or the headless mode.
+// Both desktop binaries start here (see OpenWindow.h).
+
+#include <signal.h>
 
 #include <cstdio>
 #include <string>
@@ -8,14 +11,14 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/OpenWindow.h"
 #include "platform/launch/ShownInput.h"
-#include "platform/sdl/SdlFrontEnd.h"
 
 namespace pomelo::platform {
 
 namespace {
 
-std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
+std::vector<FrontEndFlag> windowFlags(WindowOptions& window) {
     return {
         {"--scale", "N",
          "draw the 320x480 screen at N times (default: the largest\n"
@@ -34,6 +37,25 @@ std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
     };
 }
 
+class QuitSignalsHeld {
+  public:
+    QuitSignalsHeld() {
+        sigemptyset(&quitting_);
+        sigaddset(&quitting_, SIGINT);
+        sigaddset(&quitting_, SIGTERM);
+        sigprocmask(SIG_BLOCK, &quitting_, nullptr);
+    }
+    // A run that opens no window, or a return without one: the signals act as usual again
+    // (the window unblocks them itself, across the hand-over).
+    ~QuitSignalsHeld() { release(); }
+    QuitSignalsHeld(const QuitSignalsHeld&) = delete;
+    QuitSignalsHeld& operator=(const QuitSignalsHeld&) = delete;
+    void release() const { sigprocmask(SIG_UNBLOCK, &quitting_, nullptr); }
+
+  private:
+    sigset_t quitting_;
+};
+
 void print(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
@@ -41,7 +63,11 @@ void print(const std::string& text) {
 }  // namespace
 
 int applicationMain(int argc, char** argv, const AppInfo& app) {
-    sdl::WindowOptions window;
+    // A window quits cleanly on SIGINT and SIGTERM from the first instant (QuitSignals.h), so
+    // they wait, blocked, until it is known whether one opens; every other run takes them as
+    // usual.
+    const QuitSignalsHeld held;
+    WindowOptions window;
     const std::vector<FrontEndFlag> flags = windowFlags(window);
     const ParsedCommandLine parsed =
         parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), flags);
@@ -58,8 +84,11 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
         print(versionText(app));
         return kExitOk;
     }
-    if (options.headless) return headless::run(options, app);
-    return sdl::run(options, window, app);
+    if (options.headless) {
+        held.release();
+        return headless::run(options, app);
+    }
+    return openWindow(options, window, app, argv);
 }
 
 }  // namespace pomelo::platform
