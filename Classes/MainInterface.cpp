@@ -51,6 +51,11 @@ void PomeloMainInterface::logState(platform::EventLog&) {
     if (gameLog_) gameLog_->writeState();
 }
 
+std::vector<platform::ViewController*> PomeloMainInterface::screens() {
+    return {&titleScreen(),  secondView_.get(), aboutView_.get(), settingView_.get(),
+            easyView_.get(), mediumView_.get(), hardView_.get()};
+}
+
 std::unique_ptr<platform::MainInterface> loadMainInterface(platform::Runtime& runtime) {
     return std::make_unique<PomeloMainInterface>(runtime);
 }

@@ -24,6 +24,7 @@ class PomeloMainInterface final : public platform::MainInterface {
     platform::ApplicationDelegate& applicationDelegate() override { return *delegate_; }
     void attachEventLog(platform::EventLog& log) override;
     void logState(platform::EventLog& log) override;
+    std::vector<platform::ViewController*> screens() override;
 
     PomeloAppDelegate& delegate() { return *delegate_; }
     PomeloViewController& titleScreen() { return *delegate_->viewController(); }

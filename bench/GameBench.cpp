@@ -86,7 +86,29 @@ void BM_SteeringStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SteeringStep);
 
-// A tick as the run loop delivers it: the timer lookup and the call through it.
+// The game work the run loop delivers per tick, called directly: a tick, and the 0.4 steering
+// steps that the accelerometer's 40 updates a second add to each of the 100 ticks.
+void BM_TickWithItsSteering(benchmark::State& state) {
+    Game game;
+    platform::Acceleration sample{0.5, 0, -1, 0};
+    platform::Accelerometer& accelerometer = game.runtime.sharedAccelerometer();
+    int phase = 0;
+    for (auto _ : state) {
+        game.screen.move();
+        // Two updates in every five ticks.
+        if (phase == 1 || phase == 3) {
+            sample.x = -sample.x;
+            game.screen.accelerometerDidAccelerate(accelerometer, sample);
+        }
+        phase = (phase + 1) % 5;
+        if (game.screen.mainInt2() == 0) game.screen.tapStart();
+        benchmark::DoNotOptimize(game.screen.banana()->center());
+    }
+}
+BENCHMARK(BM_TickWithItsSteering);
+
+// A tick as the run loop delivers it: the timer lookup and the call through it, and the
+// accelerometer's updates on their own grid.
 void BM_TickThroughRunLoop(benchmark::State& state) {
     auto clock = std::make_unique<platform::ManualClock>();
     platform::ManualClock& manual = *clock;

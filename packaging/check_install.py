@@ -21,7 +21,7 @@ def main():
     shutil.rmtree(staged, ignore_errors=True)
     subprocess.run([cmake, "--install", build, "--prefix", staged], check=True,
                    stdout=subprocess.DEVNULL)
-    expected = ["bin/pomelo",
+    expected = ["bin/pomelo", "libexec/pomelo/pomelo-window",
                 f"share/applications/{APP_ID}.desktop",
                 f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
                 f"share/metainfo/{APP_ID}.metainfo.xml",

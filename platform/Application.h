@@ -6,12 +6,14 @@
 // end drives the run loop.
 
 #include <memory>
+#include <vector>
 
 #include "platform/Runtime.h"
 
 namespace pomelo::platform {
 
 class EventLog;
+class ViewController;
 class Window;
 
 class ApplicationDelegate {
@@ -30,6 +32,9 @@ class MainInterface {
     virtual void logState(EventLog& log) = 0;
     // Makes the game's own observers write to `log` as well (the game's events).
     virtual void attachEventLog(EventLog& log) = 0;
+    // Every screen the interface made, for a front end that prepares their art before they
+    // are shown. None by default: the art is then prepared from the first picture alone.
+    virtual std::vector<ViewController*> screens() { return {}; }
 };
 
 using MainInterfaceLoader = std::unique_ptr<MainInterface> (*)(Runtime&);

@@ -21,52 +21,65 @@ std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Han
     std::shared_ptr<Timer> timer(
         new Timer(interval, clock_.now() + interval, nextOrder_++, std::move(handler)));
     timers_.push_back(timer);
+    nextKnown_ = false;
     return timer;
 }
 
 std::optional<Nanoseconds> RunLoop::nextDeadline() const {
     if (suspended_) return std::nullopt;
-    std::optional<Nanoseconds> earliest;
-    for (const auto& timer : timers_) {
-        if (timer->valid_ && (!earliest || timer->deadline_ < *earliest)) {
-            earliest = timer->deadline_;
+    // The last runDue() left the earliest timer behind; a timer invalidated since sends this
+    // back to a scan.
+    if (!nextKnown_ || (next_ && !next_->valid_)) {
+        next_ = nullptr;
+        for (const auto& timer : timers_) {
+            if (timer->valid_ && (!next_ || timer->deadline_ < next_->deadline_))
+                next_ = timer.get();
         }
+        nextKnown_ = true;
     }
-    return earliest;
+    if (!next_) return std::nullopt;
+    return next_->deadline_;
 }
 
-std::shared_ptr<Timer> RunLoop::earliestDue(Nanoseconds now) const {
-    const std::shared_ptr<Timer>* best = nullptr;
+Timer* RunLoop::earliestDue(Nanoseconds now) {
+    // One scan finds both the earliest timer and whether it is due: the scan that finds
+    // nothing due leaves the next deadline known.
+    Timer* earliest = nullptr;
     for (const auto& timer : timers_) {
-        if (!timer->valid_ || timer->deadline_ > now) continue;
-        if (!best || timer->deadline_ < (*best)->deadline_ ||
-            (timer->deadline_ == (*best)->deadline_ && timer->order_ < (*best)->order_)) {
-            best = &timer;
+        Timer* t = timer.get();
+        if (!t->valid_) {
+            hasInvalid_ = true;
+            continue;
         }
+        // Timers are kept in scheduling order, so the first of equal deadlines wins.
+        if (!earliest || t->deadline_ < earliest->deadline_) earliest = t;
     }
-    // A copy, so that the timer outlives its own handler even if that handler schedules another
-    // timer (which may move the vector) or the loop drops it.
-    return best ? *best : nullptr;
+    next_ = earliest;
+    nextKnown_ = true;
+    return earliest && earliest->deadline_ <= now ? earliest : nullptr;
 }
 
 int RunLoop::runDue() {
     if (suspended_) return 0;
     const Nanoseconds now = clock_.now();
     int fired = 0;
+    ++firingDepth_;
     // Timers scheduled by a handler are due one interval from now at the earliest, and a fired
-    // timer's next deadline lies after now, so this loop ends.
-    while (std::shared_ptr<Timer> timer = earliestDue(now)) {
+    // timer's next deadline lies after now, so this loop ends. The timer stays alive through
+    // its own handler because only the outermost call lets go of invalid timers, after the loop.
+    while (Timer* timer = earliestDue(now)) {
         // The deadline moves before the handler runs, so a handler that reads the timer sees its
         // next firing, and one that invalidates it simply leaves it invalid.
         const Nanoseconds next = timer->deadline_ + timer->interval_;
         timer->deadline_ =
             next > now ? next : firstGridPointFrom(timer->deadline_, timer->interval_, now + 1);
+        nextKnown_ = false;
         timer->handler_();
         ++fired;
         ++firingCount_;
         if (suspended_) break;
     }
-    dropInvalidTimers();
+    if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
     return fired;
 }
 
@@ -83,12 +96,16 @@ int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
 }
 
 void RunLoop::dropMissedBefore(Nanoseconds instant) {
+    nextKnown_ = false;
     for (const auto& timer : timers_) {
         timer->deadline_ = firstGridPointFrom(timer->deadline_, timer->interval_, instant);
     }
 }
 
 void RunLoop::dropInvalidTimers() {
+    hasInvalid_ = false;
+    // Only invalid timers go, and the earliest known one is valid; but a scan is cheap here.
+    nextKnown_ = false;
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
 }
 

@@ -63,13 +63,18 @@ class RunLoop {
     std::uint64_t firingCount() const { return firingCount_; }
 
   private:
-    std::shared_ptr<Timer> earliestDue(Nanoseconds now) const;
+    Timer* earliestDue(Nanoseconds now);
     void dropInvalidTimers();
 
     const Clock& clock_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t nextOrder_ = 0;
     bool suspended_ = false;
+    bool hasInvalid_ = false;  // an invalidated timer may still be in timers_
+    // The earliest valid timer, as the last scan found it; known until a deadline moves.
+    mutable Timer* next_ = nullptr;
+    mutable bool nextKnown_ = false;
+    int firingDepth_ = 0;  // runDue() calls in progress (a handler may call it too)
     std::uint64_t firingCount_ = 0;
 };
 

@@ -1,11 +1,13 @@
 // The yardstick for the desktop benchmarks: an SDL window the size of the game's, which only
 // clears and presents, at the display's refresh rate, waiting for each frame the way the game's
-// loop does. Whatever the game costs beyond this is ours.
+// loop does. Whatever the game costs beyond this is ours. Like the game with POMELO_STATS, it
+// reports its first frame on stderr.
 //
 //     pomelo_empty_window WIDTH HEIGHT
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 interval = frequency / static_cast<Uint64>(rate);
     Uint64 next = SDL_GetPerformanceCounter();
+    bool presented = false;
     for (bool running = true; running;) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const int wait =
@@ -48,6 +51,13 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 0xff, 0xf8, 0xe7, 0xff);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+        if (!presented) {
+            presented = true;
+            const auto since = std::chrono::steady_clock::now().time_since_epoch();
+            std::cerr << "pomelo-stats first-frame-monotonic-ns="
+                      << std::chrono::duration_cast<std::chrono::nanoseconds>(since).count()
+                      << std::endl;
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
-"""Measures the desktop game in a real window under Xvfb with SDL's software renderer.
+"""Measures the desktop game and the headless mode against their yardsticks, side by side.
 
     bench/sdl/measure.py [--build build/release] [--runs 5] [--seconds 10] [--scale 2]
 
-Prints, as medians over the runs:
-- CPU time per second of wall time while a game plays, and the same for an empty SDL window of
-  the same size that clears and presents at the same frame rate, run side by side, and their
-  ratio;
-- CPU on the title screen left alone;
-- ticks and accelerometer updates per second in the window;
-- time from launch to the first frame presented;
-- peak memory (VmHWM) of the game.
+Each run measures the game and then its yardstick (A B A B ...), each window on an X server of
+its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one client:
 
-CPU is the process's own (utime + stime from /proc/PID/stat); the X server's work is not in it.
+- CPU while a game plays, the process alone and with the X server, against an empty SDL window
+  of the same size that clears and presents at the display's rate (bench/sdl/EmptyWindow.cpp);
+- launch to first frame, against the empty window's;
+- the slowest frame after the first (a newly shown game screen's first frame among them),
+  against one frame interval;
+- peak memory (VmHWM), against the empty window's;
+- `--version`, `--help` and a short headless script, against a C++ program printing a line;
+- 24 simulated hours of easy games headless, against the same rules and log in plain C
+  (bench/headless/reference_game.c), whose log must be the same byte for byte;
+- one tick through the run loop, against the tick's game work called directly (pomelo_bench).
+
+Prints each figure's median and range over the runs, its yardstick's, and their ratio.
 """
 
 import argparse
@@ -24,12 +29,17 @@ import sys
 import threading
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 from desktop import VirtualDisplay  # noqa: E402
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
-WARM_UP = 2.0
+# The script waits on the title screen, opens the difficulty menu, then the game screen, and
+# starts a game: the measured stretch begins once it plays.
+TITLE_WAIT, MENU_WAIT, SCREEN_WAIT = 1.0, 0.5, 0.5
+WARM_UP = TITLE_WAIT + MENU_WAIT + SCREEN_WAIT + 1.0
+QUICK_REPEATS = 15
 
 
 def cpu_seconds(pid):
@@ -38,32 +48,27 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND
 
 
-def peak_memory_kib(pid):
+def peak_memory_mib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith("VmHWM:"):
-                return int(line.split()[1])
+                return int(line.split()[1]) / 1024
     return 0
 
 
 def game_script(seconds):
-    """Starts an easy game, sways the cloud from side to side, and snapshots the state at the
-    start and end of the measured stretch."""
-    lines = ["press secondClick", "press easyClick", "press tapStart"]
+    lines = [f"wait {TITLE_WAIT}", "press secondClick", f"wait {MENU_WAIT}", "press easyClick",
+             f"wait {SCREEN_WAIT}", "press tapStart"]
     sway, t = 0.5, 0.0
-    total = WARM_UP + seconds + 2
-    while t < total:
-        if abs(t - WARM_UP) < 1e-9 or abs(t - WARM_UP - seconds) < 1e-9:
-            lines.append("state")
-        lines.append(f"tilt {0.4 if int(t / sway) % 2 == 0 else -0.4}")
-        lines.append(f"wait {sway}")
+    while t < seconds + WARM_UP + 2:
+        lines += [f"tilt {0.4 if int(t / sway) % 2 == 0 else -0.4}", f"wait {sway}"]
         t += sway
     return "\n".join(lines) + "\n"
 
 
 def surviving_seed(binary, script_path, seconds):
-    """A seed whose game, played headless with the same script, keeps its lives for the whole
-    measured stretch: a game that ended would leave a still menu and flatter the figures."""
+    """A seed whose game keeps going through the measured stretch: a game that ended would
+    leave a still menu and flatter the figures."""
     for seed in range(1, 200):
         log = subprocess.run([binary, "--headless", "--seed", str(seed), "--script", script_path],
                              capture_output=True, text=True, check=True).stdout
@@ -73,30 +78,31 @@ def surviving_seed(binary, script_path, seconds):
     raise SystemExit("no seed keeps the game going; shorten --seconds")
 
 
-class Run:
-    def __init__(self, args, env):
+class Window:
+    """A program with a window on an X server of its own; stderr read as it is written."""
+
+    def __init__(self, args, scale):
+        self.display = VirtualDisplay("1920x1080x24")
+        env = self.display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1")
         self.launched_ns = time.monotonic_ns()
-        self.process = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.out, self.err = [], []
-        self.threads = [threading.Thread(target=self._drain, args=(s, d), daemon=True)
-                        for s, d in ((self.process.stdout, self.out), (self.process.stderr, self.err))]
-        for thread in self.threads:
-            thread.start()
+        self.process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        self.err = []
+        self.reader = threading.Thread(target=self._drain, daemon=True)
+        self.reader.start()
 
-    @staticmethod
-    def _drain(stream, into):
-        for line in stream:
-            into.append(line)
+    def _drain(self):
+        for line in self.process.stderr:
+            self.err.append(line)
 
-    def stop(self):
+    def cpu(self):
+        return cpu_seconds(self.process.pid), cpu_seconds(self.display.process.pid)
+
+    def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
-        for thread in self.threads:
-            thread.join(timeout=5)
-
-    def stats(self):
-        lines = [dict(kv.split("=", 1) for kv in l.split()[1:]) for l in self.err if l.startswith("pomelo-stats time=")]
-        return [{k: float(v) for k, v in line.items()} for line in lines]
+        self.reader.join(timeout=5)
+        self.display.close()
 
     def first_frame_ms(self):
         for line in self.err:
@@ -104,47 +110,65 @@ class Run:
                 return (int(line.split("=")[1]) - self.launched_ns) / 1e6
         return None
 
-
-def measure_game(binary, empty, display, script_path, seed, seconds, scale):
-    env = display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1")
-    game = Run([binary, "--scale", str(scale), "--seed", str(seed), "--log", "--script", script_path], env)
-    blank = Run([empty, str(320 * scale), str(480 * scale)], env)
-    time.sleep(WARM_UP)
-    game_start, blank_start, wall_start = cpu_seconds(game.process.pid), cpu_seconds(blank.process.pid), time.monotonic()
-    time.sleep(seconds)
-    game_cpu = cpu_seconds(game.process.pid) - game_start
-    blank_cpu = cpu_seconds(blank.process.pid) - blank_start
-    wall = time.monotonic() - wall_start
-    time.sleep(0.5)
-    peak = peak_memory_kib(game.process.pid)
-    game.stop()
-    blank.stop()
-
-    events = [json.loads(l) for l in game.out]
-    if any(e["event"] == "end" for e in events):
-        return None
-    states = [e for e in events if e["event"] == "state"]
-    ticks = (states[1]["tick"] - states[0]["tick"]) / (states[1]["time"] - states[0]["time"])
-    stats = [s for s in game.stats() if WARM_UP <= s["time"] <= WARM_UP + seconds + 1]
-    first, last = stats[0], stats[-1]
-    span = last["time"] - first["time"]
-    updates = (last["tilt-reads"] - first["tilt-reads"]) / span
-    frames = (last["frames"] - first["frames"]) / span
-    return {"game_cpu": game_cpu / wall, "empty_cpu": blank_cpu / wall, "ticks": ticks,
-            "updates": updates, "frames": frames, "peak_mib": peak / 1024}
+    def last_stats(self):
+        lines = [l for l in self.err if l.startswith("pomelo-stats time=")]
+        return dict(kv.split("=", 1) for kv in lines[-1].split()[1:]) if lines else {}
 
 
-def measure_title(binary, display, seconds, scale):
-    env = display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1")
-    title = Run([binary, "--scale", str(scale)], env)
-    time.sleep(WARM_UP)
-    start, wall_start = cpu_seconds(title.process.pid), time.monotonic()
-    time.sleep(seconds)
-    cpu = (cpu_seconds(title.process.pid) - start) / (time.monotonic() - wall_start)
-    first_frame = title.first_frame_ms()
-    peak = peak_memory_kib(title.process.pid)
-    title.stop()
-    return {"title_cpu": cpu, "first_frame_ms": first_frame, "title_peak_mib": peak / 1024}
+def measure_window(args, scale, seconds):
+    window = Window(args, scale)
+    try:
+        time.sleep(WARM_UP)
+        own, server = window.cpu()
+        wall = time.monotonic()
+        time.sleep(seconds)
+        own2, server2 = window.cpu()
+        wall = time.monotonic() - wall
+        return {"cpu": (own2 - own) / wall, "cpu_x": (own2 - own + server2 - server) / wall,
+                "first_ms": window.first_frame_ms(), "peak_mib": peak_memory_mib(window.process.pid),
+                "stats": window.last_stats()}
+    finally:
+        window.close()
+
+
+def wall_ms(args, **kwargs):
+    start = time.monotonic_ns()
+    subprocess.run(args, stdout=subprocess.DEVNULL, check=True, **kwargs)
+    return (time.monotonic_ns() - start) / 1e6
+
+
+def quick_commands(binary, hello, short_script):
+    """Medians of interleaved starts: (version, help, headless, hello) in ms."""
+    rows = {"version": [], "help": [], "headless": [], "hello": []}
+    for _ in range(QUICK_REPEATS):
+        rows["version"].append(wall_ms([binary, "--version"]))
+        rows["hello"].append(wall_ms([hello]))
+        rows["help"].append(wall_ms([binary, "--help"]))
+        rows["headless"].append(wall_ms([binary, "--headless", "--seed", "1", "--script", short_script]))
+    return {k: statistics.median(v) for k, v in rows.items()}
+
+
+def headless_day(binary, reference, day_script):
+    start = time.monotonic()
+    ours = subprocess.run([binary, "--headless", "--seed", "5", "--script", day_script],
+                          capture_output=True, check=True).stdout
+    ours_s = time.monotonic() - start
+    start = time.monotonic()
+    theirs = subprocess.run([reference, "5", day_script], capture_output=True, check=True).stdout
+    theirs_s = time.monotonic() - start
+    if ours != theirs:
+        raise SystemExit("the reference game's log differs from pomelo's: the yardstick is wrong")
+    return ours_s, theirs_s, ours.count(b'"event":"end"')
+
+
+def tick_benchmark(bench):
+    out = subprocess.run([bench, "--benchmark_filter=BM_Tick", "--benchmark_repetitions=3",
+                          "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
+    times = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            times[b["run_name"]] = b["real_time"]
+    return times
 
 
 def main():
@@ -155,45 +179,67 @@ def main():
     parser.add_argument("--scale", type=int, default=2)
     args = parser.parse_args()
     binary = os.path.join(args.build, "pomelo")
-    empty = os.path.join(args.build, "bench", "sdl", "pomelo_empty_window")
-    workdir = os.path.join(args.build, "bench", "sdl")
+    bench_dir = os.path.join(args.build, "bench")
+    empty = os.path.join(bench_dir, "sdl", "pomelo_empty_window")
+    reference = os.path.join(bench_dir, "headless", "pomelo_reference_game")
+    hello = os.path.join(bench_dir, "pomelo_hello")
+    workdir = os.path.join(bench_dir, "sdl")
+
     script_path = os.path.join(workdir, "sway.pomelo")
     with open(script_path, "w") as f:
         f.write(game_script(args.seconds))
     seed = surviving_seed(binary, script_path, args.seconds)
+    short_script = os.path.join(workdir, "short.pomelo")
+    with open(short_script, "w") as f:
+        f.write("press secondClick\npress easyClick\npress tapStart\ntilt 0.5\nwait 2\n")
+    day_script = os.path.join(workdir, "day.pomelo")
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "headless", "day_script.py"), day_script,
+                    "--seed", "5", "--check", reference], check=True)
 
-    display = VirtualDisplay("1920x1080x24")
-    games, titles = [], []
-    try:
-        for run in range(args.runs):
-            result = None
-            for attempt in range(3):
-                result = measure_game(binary, empty, display, script_path, seed + attempt * 0, args.seconds, args.scale)
-                if result:
-                    break
-            if result:
-                games.append(result)
-            titles.append(measure_title(binary, display, args.seconds, args.scale))
-            print(f"run {run + 1}: {games[-1] if games else '-'} {titles[-1]}", file=sys.stderr)
-    finally:
-        display.close()
+    rows = {}
 
-    def median(rows, key):
-        return statistics.median(r[key] for r in rows if r[key] is not None)
+    def add(name, ours, theirs):
+        rows.setdefault(name, []).append((ours, theirs))
 
-    game_cpu, empty_cpu = median(games, "game_cpu"), median(games, "empty_cpu")
-    ratios = [g["game_cpu"] / g["empty_cpu"] for g in games]
-    print(f"window {320 * args.scale}x{480 * args.scale}, software renderer under Xvfb, "
-          f"{len(games)} runs of {args.seconds:g} s, medians:")
-    print(f"  game playing: {game_cpu * 100:.1f} % of a core; empty window: {empty_cpu * 100:.1f} %; "
-          f"ratio {statistics.median(ratios):.2f} (runs: {', '.join(f'{r:.2f}' for r in ratios)})")
-    print(f"  frames per second while playing: {median(games, 'frames'):.1f}")
-    print(f"  title screen left alone: {median(titles, 'title_cpu') * 100:.2f} % of a core")
-    print(f"  ticks per second: {median(games, 'ticks'):.2f}; accelerometer updates per second: "
-          f"{median(games, 'updates'):.2f}")
-    print(f"  launch to first frame: {median(titles, 'first_frame_ms'):.0f} ms")
-    print(f"  peak memory: {median(games, 'peak_mib'):.1f} MiB playing, "
-          f"{median(titles, 'title_peak_mib'):.1f} MiB on the title screen")
+    width, height = 320 * args.scale, 480 * args.scale
+    games = 0
+    for run in range(args.runs):
+        game = measure_window([binary, "--scale", str(args.scale), "--seed", str(seed), "--script",
+                               script_path], args.scale, args.seconds)
+        blank = measure_window([empty, str(width), str(height)], args.scale, args.seconds)
+        add("CPU while playing, our process (% of a core)", game["cpu"] * 100, blank["cpu"] * 100)
+        add("CPU while playing, process + X server (%)", game["cpu_x"] * 100, blank["cpu_x"] * 100)
+        add("launch to first frame (ms)", game["first_ms"], blank["first_ms"])
+        add("slowest frame after the first (ms)", float(game["stats"].get("slowest-frame-ms", "nan")),
+            1000 / 60)
+        add("peak memory while playing, VmHWM (MiB)", game["peak_mib"], blank["peak_mib"])
+        quick = quick_commands(binary, hello, short_script)
+        add("--version (ms)", quick["version"], quick["hello"])
+        add("--help (ms)", quick["help"], quick["hello"])
+        add("a short headless script (ms)", quick["headless"], quick["hello"])
+        ours_s, theirs_s, games = headless_day(binary, reference, day_script)
+        add("24 simulated hours headless (s)", ours_s, theirs_s)
+        ticks = tick_benchmark(os.path.join(bench_dir, "pomelo_bench"))
+        add("one tick through the run loop (ns), against the tick alone",
+            ticks["BM_TickThroughRunLoop"], ticks["BM_Tick"])
+        add("one tick through the run loop (ns), against the tick and its steering",
+            ticks["BM_TickThroughRunLoop"], ticks["BM_TickWithItsSteering"])
+        on_the_spot = game["stats"].get("rasterised-on-the-spot", "?")
+        print(f"run {run + 1}/{args.runs} done (images rasterised on the spot while playing: "
+              f"{on_the_spot})", file=sys.stderr)
+
+    def spread(values):
+        return f"{statistics.median(values):.2f} ({min(values):.2f}-{max(values):.2f})"
+
+    print(f"{args.runs} runs, interleaved, medians (ranges); window {width}x{height}, software "
+          f"renderer under Xvfb; headless day: {games} games")
+    print(f"| measure | ours | yardstick | ratio |")
+    print(f"|---|---|---|---|")
+    for name, pairs in rows.items():
+        ours = [o for o, _ in pairs]
+        theirs = [t for _, t in pairs]
+        ratios = [o / t for o, t in pairs if t]
+        print(f"| {name} | {spread(ours)} | {spread(theirs)} | {spread(ratios)} |")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 // The desktop program's entry into the platform: reads the command line, with the window's own
 // flags, and hands the process to the chosen front end, the window (SDL2) or the headless mode.
+// Both desktop binaries start here (see OpenWindow.h).
+
+#include <signal.h>
 
 #include <cstdio>
 #include <string>
@@ -8,15 +11,14 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/OpenWindow.h"
 #include "platform/launch/ShownInput.h"
-#include "platform/sdl/KeyBindings.h"
-#include "platform/sdl/SdlFrontEnd.h"
 
 namespace pomelo::platform {
 
 namespace {
 
-std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
+std::vector<FrontEndFlag> windowFlags(WindowOptions& window) {
     return {
         {"--scale", "N",
          "draw the 320x480 screen at N times (default: the largest\n"
@@ -36,9 +38,38 @@ std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
     };
 }
 
-// What --help says after the flags: the window's controls, and how to choose its renderer.
+class QuitSignalsHeld {
+  public:
+    QuitSignalsHeld() {
+        sigemptyset(&quitting_);
+        sigaddset(&quitting_, SIGINT);
+        sigaddset(&quitting_, SIGTERM);
+        sigprocmask(SIG_BLOCK, &quitting_, nullptr);
+    }
+    // A run that opens no window, or a return without one: the signals act as usual again
+    // (the window unblocks them itself, across the hand-over).
+    ~QuitSignalsHeld() { release(); }
+    QuitSignalsHeld(const QuitSignalsHeld&) = delete;
+    QuitSignalsHeld& operator=(const QuitSignalsHeld&) = delete;
+    void release() const { sigprocmask(SIG_UNBLOCK, &quitting_, nullptr); }
+
+  private:
+    sigset_t quitting_;
+};
+
+// What --help says after the flags: the window's controls (platform/sdl/KeyBindings.h has the
+// table), and how to choose its renderer.
 std::string helpEpilogue() {
-    return std::string(sdl::controlsHelp()) +
+    return "Controls:\n"
+           "  Left, Right, A, D   tilt (Left and Right move the focus where nothing is steered)\n"
+           "  Tab, Up, Down       move the focus ring over the buttons (Shift+Tab goes back)\n"
+           "  Enter, Space        press the focused button\n"
+           "  Escape              back; pause where there is no way back\n"
+           "  P                   pause; any key, click or gamepad button plays on\n"
+           "  F11                 fullscreen\n"
+           "  Ctrl+Q              quit\n"
+           "  gamepad             left stick or motion sensor tilts; D-pad moves the focus,\n"
+           "                      A presses, B is back, Start pauses\n"
            "\nEnvironment:\n"
            "  SDL_RENDER_DRIVER   the window's renderer: software, or opengl for the GPU\n"
            "                      (by default the GPU, unless its driver draws on the CPU)\n";
@@ -51,7 +82,11 @@ void print(const std::string& text) {
 }  // namespace
 
 int applicationMain(int argc, char** argv, const AppInfo& app) {
-    sdl::WindowOptions window;
+    // A window quits cleanly on SIGINT and SIGTERM from the first instant (QuitSignals.h), so
+    // they wait, blocked, until it is known whether one opens; every other run takes them as
+    // usual.
+    const QuitSignalsHeld held;
+    WindowOptions window;
     const std::vector<FrontEndFlag> flags = windowFlags(window);
     const ParsedCommandLine parsed =
         parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), flags);
@@ -68,8 +103,11 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
         print(versionText(app));
         return kExitOk;
     }
-    if (options.headless) return headless::run(options, app);
-    return sdl::run(options, window, app);
+    if (options.headless) {
+        held.release();
+        return headless::run(options, app);
+    }
+    return openWindow(options, window, app, argv);
 }
 
 }  // namespace pomelo::platform

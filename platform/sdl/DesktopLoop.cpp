@@ -1,24 +1,29 @@
 #include "platform/sdl/DesktopLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 
 #include "platform/Window.h"
 #include "platform/launch/Launch.h"
 #include "platform/sdl/PauseOverlay.h"
+#include "platform/sdl/QuitSignals.h"
 
 namespace pomelo::platform::sdl {
 
 DesktopLoop::DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSettings settings)
     : parts_(parts),
       session_(loader, *this, std::move(settings)),
-      pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())) {
+      pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())),
+      wait_(parts.window.window()) {
     parts_.tilt.setScriptTilt(&session_.scriptTilt());
     session_.setScriptTiltListener([this] { parts_.tilt.scriptDidTilt(); });
     parts_.gamepads.setButtonListener([this](PadButton button) { handlePadButton(button); });
 }
 
 int DesktopLoop::run() {
+    // A signal that landed while the window opened is not worth a first frame.
+    if (quitRequested()) return status_;
     session_.step(now());
     checkScriptAndLog();
     repaint();
@@ -26,7 +31,8 @@ int DesktopLoop::run() {
         const std::optional<Nanoseconds> deadline =
             earliest(session_.nextDeadline(), pacer_.nextFrame());
         SDL_Event event;
-        const bool woken = SDL_WaitEventTimeout(&event, waitMilliseconds(deadline, now())) != 0;
+        const bool woken = wait_.wait(event, deadline, now());
+        if (quitRequested()) break;
         // Whatever fell due during the wait runs before the input that ended it.
         if (session_.step(now())) pacer_.invalidate();
         if (woken) {
@@ -256,6 +262,7 @@ void DesktopLoop::updateSuspension() {
 
 void DesktopLoop::repaint() {
     session_.repaint();
+    parts_.renderer.invalidate();
     pacer_.invalidate();
 }
 
@@ -294,13 +301,19 @@ void DesktopLoop::presentPaused() {
 }
 
 void DesktopLoop::present(const DrawList& list) {
+    const Nanoseconds started = now();
     parts_.renderer.draw(list, parts_.window.viewport());
-    SDL_RenderPresent(parts_.window.renderer());
-    if (++frames_ == 1 && parts_.reportStats) {
+    parts_.renderer.present();
+    if (++frames_ != 1) {
+        slowestFrame_ = std::max(slowestFrame_, now() - started);
+        return;
+    }
+    if (parts_.reportStats) {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         std::cerr << "pomelo-stats first-frame-monotonic-ns="
                   << std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() << "\n";
     }
+    if (parts_.afterFirstFrame) parts_.afterFirstFrame();
 }
 
 void DesktopLoop::reportStats(Nanoseconds now) {
@@ -308,7 +321,9 @@ void DesktopLoop::reportStats(Nanoseconds now) {
     nextStatsAt_ = now + kNanosecondsPerSecond;
     std::cerr << "pomelo-stats time=" << secondsFromNanoseconds(now) << " frames=" << frames_
               << " firings=" << session_.runtime().runLoop().firingCount()
-              << " tilt-reads=" << parts_.tilt.readCount() << std::endl;
+              << " tilt-reads=" << parts_.tilt.readCount()
+              << " rasterised-on-the-spot=" << parts_.renderer.textures().rasterisedOnTheSpot()
+              << " slowest-frame-ms=" << static_cast<double>(slowestFrame_) / 1e6 << std::endl;
 }
 
 }  // namespace pomelo::platform::sdl

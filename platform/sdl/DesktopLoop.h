@@ -7,7 +7,9 @@
 //     output: frames presented; presses, focus moves and pauses sent to the session
 //
 // Each turn waits, without spinning, for the earlier of the session's next deadline and the
-// next frame (only when something may have changed the picture), then steps the session to the
+// next frame (only when something may have changed the picture), or a window event, or a quit
+// signal (see EventWait.h: the wait is the only place the loop sleeps, and it reads window
+// events only when there are some), then steps the session to the
 // monotonic clock's now: timers fire on their own deadlines, never once per frame, so the
 // game's 100 ticks and 40 accelerometer updates a second do not depend on the display's refresh
 // rate. A frame presents the picture only when it differs from the one on screen (or the window
@@ -28,12 +30,14 @@
 // that fails while playing quits with status 2, a log that cannot be written with status 1.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/Clock.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/FrontEnd.h"
 #include "platform/launch/Session.h"
+#include "platform/sdl/EventWait.h"
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/LoopTiming.h"
@@ -51,9 +55,12 @@ class DesktopLoop final : public FrontEnd {
         TiltInput& tilt;
         Gamepads& gamepads;
         FileLineSink* log = nullptr;  // null without --log
-        // Writes "pomelo-stats" lines on stderr (first frame, then counts once a second), for
-        // the benchmarks.
+        // Writes "pomelo-stats" lines on stderr (first frame, then counts and the slowest frame
+        // since the first once a second), for the benchmarks.
         bool reportStats = false;
+        // Runs once the first frame is on screen: what the window needs but the first frame
+        // should not wait for (its icon).
+        std::function<void()> afterFirstFrame;
     };
 
     // Launches the application: its clock starts here.
@@ -94,6 +101,7 @@ class DesktopLoop final : public FrontEnd {
     MonotonicClock clock_;
     Session session_;
     FramePacer pacer_;
+    EventWait wait_;
     bool quit_ = false;
     int status_ = 0;
     bool paused_ = false;
@@ -103,6 +111,7 @@ class DesktopLoop final : public FrontEnd {
     std::optional<SDL_FingerID> finger_;
 
     std::int64_t frames_ = 0;
+    Nanoseconds slowestFrame_ = 0;  // drawing and presenting, after the first frame
     Nanoseconds nextStatsAt_ = 0;
 };
 

@@ -115,19 +115,6 @@ KeyAction actionForPadButton(PadButton button) {
     return command(KeyCommand::pause);
 }
 
-std::string_view controlsHelp() {
-    return "Controls:\n"
-           "  Left, Right, A, D   tilt (Left and Right move the focus where nothing is steered)\n"
-           "  Tab, Up, Down       move the focus ring over the buttons (Shift+Tab goes back)\n"
-           "  Enter, Space        press the focused button\n"
-           "  Escape              back; pause where there is no way back\n"
-           "  P                   pause; any key, click or gamepad button plays on\n"
-           "  F11                 fullscreen\n"
-           "  Ctrl+Q              quit\n"
-           "  gamepad             left stick or motion sensor tilts; D-pad moves the focus,\n"
-           "                      A presses, B is back, Start pauses\n";
-}
-
 std::string_view controlsForPlayers() {
     return "Hold Left or Right (or A and D) to tilt, or use a gamepad's left stick or its motion "
            "sensor. Tab or the arrow keys pick a button, Enter presses it, Esc goes back, "

@@ -54,9 +54,8 @@ std::optional<TiltKey> tiltKeyReleasedBy(const SDL_Keysym& key);
 // and right on), A presses like Enter, B is Escape, Start is P.
 KeyAction actionForPadButton(PadButton button);
 
-// The table above as --help shows it.
-std::string_view controlsHelp();
-// The same for players, in sentences, for the game's own help screen.
+// The table above for players, in sentences, for the game's own help screen. (--help shows the
+// table itself: platform/desktop/ApplicationMain.cpp.)
 std::string_view controlsForPlayers();
 
 }  // namespace pomelo::platform::sdl

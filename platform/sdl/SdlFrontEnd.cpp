@@ -9,18 +9,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/Window.h"
+#include "platform/launch/ArtOfEveryScreen.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
+#include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/KeyBindings.h"
+#include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/TiltInput.h"
@@ -37,6 +41,9 @@ class SdlSession {
     SdlSession() {
         SDL_SetHint(SDL_HINT_APP_NAME, "Pomelo");
         leaveOutUnreachableWayland();
+        // SIGINT and SIGTERM are ours (QuitSignals.h): SDL's handlers would turn them into an
+        // event that a wait on the display connection does not see.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Game controllers start only while a pad can be used (see Gamepads.h).
         videoOk_ = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (!videoOk_) {
@@ -94,18 +101,30 @@ class SdlSession {
     bool ttfOk_ = false;
 };
 
-void setWindowIcon(SdlWindow& window, ImageCache& images) {
-    const std::string* svg = images.source("icon/pomelo");
-    if (!svg) return;
-    if (SDL_Surface* icon = rasteriseSvg(*svg, kIconSize, kIconSize)) {
-        window.setIcon(icon);
-        SDL_FreeSurface(icon);
-    }
+constexpr const char* kIcon = "icon/pomelo";
+
+void setWindowIcon(SdlWindow& window, ArtRasteriser& art) {
+    std::optional<Raster> icon = art.take(kIcon, kIconSize, kIconSize);
+    if (!icon || !icon->surface) return;
+    window.setIcon(icon->surface);
+    SDL_FreeSurface(icon->surface);
+}
+
+// The viewport the window will most likely have: the scale asked for, else the one a display
+// of usual size gets. A wrong guess costs only art rasterised in vain; the renderer asks again
+// at the scale it finds.
+Viewport expectedViewport(const WindowOptions& options) {
+    constexpr int kUsualScale = 2;
+    const Size screen = Window::kScreenBounds.size;
+    const int scale = options.scale.value_or(kUsualScale);
+    return Viewport(screen, static_cast<int>(screen.width) * scale,
+                    static_cast<int>(screen.height) * scale);
 }
 
 }  // namespace
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
+    installQuitSignals();
     // What the command line names is read before any window opens, so that a mistake in it is
     // a one-line error rather than a window that flashes and closes.
     std::string error;
@@ -137,13 +156,23 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         reportError(app, assets.error);
         return kExitCannotPlay;
     }
-    const LocatedFonts fonts = locateFonts();
+    // The art of the first picture is rasterised while SDL and the window start, then that of
+    // every other screen, all on a worker thread.
+    ArtRasteriser art(*assets.dir);
+    DrawList everyImage = artOfEveryScreen(app.loader);
+    requestArt(art, everyImage, expectedViewport(windowOptions));
+    art.request({{kIcon, kIconSize, kIconSize}});
+
+    // Fontconfig reads its whole configuration: that too runs while SDL starts.
+    std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
+
+    SdlSession session;
+    const LocatedFonts fonts = fontSearch.get();
     if (!fonts.files) {
         reportError(app, fonts.error);
         return kExitCannotPlay;
     }
-
-    SdlSession session;
+    if (quitRequested()) return kExitOk;
     if (!session.videoOk()) {
         reportError(app, "no display found to open a window on (" + session.videoError() +
                              ").\nTo play without one, run the headless mode: " + app.name +
@@ -170,8 +199,9 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
                              std::to_string(static_cast<int>(usable.height)) +
                              " usable); opening at scale " + std::to_string(opened.scale));
     }
-    SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files);
-    setWindowIcon(*window, renderer.images());
+    if (quitRequested()) return kExitOk;
+    SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files, Repaint::changed, &art);
+    renderer.setArt(std::move(everyImage));
 
     TiltInput tilt;
     if (recording) tilt.setRecording(&*recording);
@@ -186,9 +216,10 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings.log = log ? &*log : nullptr;
     settings.controls = controlsForPlayers();
     settings.player = std::move(player);
-    DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
-                      stats && *stats && std::strcmp(stats, "0") != 0},
-                     app.loader, std::move(settings));
+    DesktopLoop loop(
+        {*window, renderer, tilt, gamepads, log ? &*log : nullptr,
+         stats && *stats && std::strcmp(stats, "0") != 0, [&] { setWindowIcon(*window, art); }},
+        app.loader, std::move(settings));
     return loop.run();
 }
 

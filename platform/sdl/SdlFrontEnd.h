@@ -2,18 +2,11 @@
 
 // The desktop front end: a real window with SDL2.
 
-#include <optional>
-
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/CommandLine.h"
+#include "platform/launch/OpenWindow.h"
 
 namespace pomelo::platform::sdl {
-
-// The flags only the window has.
-struct WindowOptions {
-    std::optional<int> scale;  // unset means "fit the display"
-    bool fullscreen = false;
-};
 
 // Opens the window and plays until it is closed; returns the process's exit status.
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app);

@@ -2,31 +2,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace pomelo::platform::sdl {
 
 namespace {
+
+// Beyond a handful of rectangles, each one's own blit costs more than the pixels it saves.
+constexpr std::size_t kMostRepaintedRects = 6;
+
 SDL_Rect sdlRect(const PixelRect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 PixelRect pixelRect(const SDL_Rect& r) {
     return {r.x, r.y, r.w, r.h};
 }
+
+bool keepsBackBuffer(SDL_Renderer* renderer, Repaint repaint) {
+    if (repaint == Repaint::everything) return false;
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts,
+                         Repaint repaint, ArtRasteriser* rasteriser)
     : renderer_(renderer),
-      images_(renderer, std::move(assetDir)),
-      texts_(renderer, std::move(fonts)) {}
+      keepsBackBuffer_(keepsBackBuffer(renderer, repaint)),
+      rasteriser_(rasteriser),
+      textures_(renderer, std::move(assetDir), std::move(fonts), rasteriser) {}
 
 void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
     prepared_.clear();
     layers_.clear();
+    drawn_.commands = list;
+    drawn_.rects.clear();
     for (const DrawCommand& command : list) {
         Prepared p;
         p.command = &command;
         const PixelRect rect = viewport.toPixels(command.rect);
         p.target = sdlRect(rect);
+        drawn_.rects.push_back(rect);
         bool opaque = false;
         switch (command.kind) {
             case DrawCommand::Kind::fill:
@@ -34,8 +51,8 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
                 opaque = command.color.isOpaque();
                 break;
             case DrawCommand::Kind::image: {
-                const ImageCache::Image image =
-                    images_.texture(command.name, rect.width, rect.height);
+                const TextureCache::Texture image =
+                    textures_.image(command.name, rect.width, rect.height);
                 if (!image.texture) continue;
                 p.texture = image.texture;
                 opaque = image.opaque;
@@ -44,14 +61,15 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
             case DrawCommand::Kind::text: {
                 const int pixelSize =
                     static_cast<int>(std::lround(command.fontSize * viewport.scale()));
-                const auto text = texts_.text(command, pixelSize, rect.width);
-                if (!text) continue;
+                const TextureCache::Texture text = textures_.text(command, pixelSize, rect.width);
+                if (!text.texture) continue;
                 int x = rect.x;
-                if (command.alignment == TextAlignment::center) x += (rect.width - text->width) / 2;
-                if (command.alignment == TextAlignment::right) x += rect.width - text->width;
-                p.target = {x, rect.y + (rect.height - text->height) / 2, text->width,
-                            text->height};
-                p.texture = text->texture;
+                if (command.alignment == TextAlignment::center) x += (rect.width - text.width) / 2;
+                if (command.alignment == TextAlignment::right) x += rect.width - text.width;
+                p.target = {x, rect.y + (rect.height - text.height) / 2, text.width, text.height};
+                p.texture = text.texture;
+                // Text may stand outside its rectangle; what changed is where it was drawn.
+                drawn_.rects.back() = pixelRect(p.target);
                 break;
             }
         }
@@ -61,26 +79,51 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
 }
 
 void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
+    if (rasteriser_ && viewport.scale() != artScale_) {
+        // What this frame draws first, then everything else at the new scale.
+        requestArt(*rasteriser_, list, viewport);
+        requestArt(*rasteriser_, art_, viewport);
+        artScale_ = viewport.scale();
+    }
     prepare(list, viewport);
     const PixelRect picture = viewport.picture();
-    const std::vector<bool> showing = showingLayers(layers_, picture);
-
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // The bars, and whatever of the picture no opaque layer covers, start black.
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const PixelRect output{0, 0, outputWidth, outputHeight};
+
+    painted_.clear();
+    paintedEverything_ = !keepsBackBuffer_ || !lastFrameKept_ || !(viewport == lastViewport_);
+    if (paintedEverything_) {
+        drawEverything(picture, output);
+        painted_.push_back(output);
+    } else {
+        painted_ = changedRegion(last_, drawn_, picture, kMostRepaintedRects);
+        drawnNow_.assign(prepared_.size(), false);
+        for (const PixelRect& area : painted_) drawInside(area);
+        hidden_ = static_cast<std::size_t>(std::count(drawnNow_.begin(), drawnNow_.end(), false));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::swap(last_, drawn_);
+    lastViewport_ = viewport;
+    lastFrameKept_ = keepsBackBuffer_;
+    textures_.endFrame();
+}
+
+void SdlRenderer::drawEverything(const PixelRect& picture, const PixelRect& output) {
+    const std::vector<bool> showing = showingLayers(layers_, picture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The bars, and whatever of the picture no opaque layer covers, start black.
     bool pictureCovered = false;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         if (showing[i] && layers_[i].opaque && contains(layers_[i].rect, picture))
             pictureCovered = true;
     }
-    if (!pictureCovered || picture.width != outputWidth || picture.height != outputHeight) {
+    if (!pictureCovered || !(picture == output)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-
     // Nothing a screen draws spills into the bars.
     const SDL_Rect clip = sdlRect(picture);
     SDL_RenderSetClipRect(renderer_, &clip);
@@ -90,30 +133,67 @@ void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
             ++hidden_;
             continue;
         }
-        const Prepared& p = prepared_[i];
-        if (p.texture) {
-            if (p.command->kind == DrawCommand::Kind::image) {
-                // Set every time: a cached texture keeps the tint of whoever drew it last.
-                const Color t = p.command->tint;
-                SDL_SetTextureColorMod(p.texture, t.r, t.g, t.b);
-            }
-            SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
-            continue;
-        }
-        const Color c = p.command->color;
-        SDL_SetRenderDrawBlendMode(renderer_,
-                                   c.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &p.target);
+        drawLayer(prepared_[i]);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    images_.endFrame();
-    texts_.endFrame();
+}
+
+void SdlRenderer::drawLayer(const Prepared& p) {
+    if (p.texture) {
+        if (p.command->kind == DrawCommand::Kind::image) {
+            // Set every time: a cached texture keeps the tint of whoever drew it last.
+            const Color t = p.command->tint;
+            SDL_SetTextureColorMod(p.texture, t.r, t.g, t.b);
+        }
+        SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
+        return;
+    }
+    const Color c = p.command->color;
+    SDL_SetRenderDrawBlendMode(renderer_, c.isOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &p.target);
+}
+
+void SdlRenderer::drawInside(const PixelRect& area) {
+    // Each rectangle is painted from black up, so that one overlapping another blends nothing
+    // twice.
+    const std::vector<bool> showing = showingLayers(layers_, area);
+    const SDL_Rect clip = sdlRect(area);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    bool covered = false;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        if (showing[i] && layers_[i].opaque && contains(layers_[i].rect, area)) covered = true;
+    }
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+    for (std::size_t i = 0; i < prepared_.size(); ++i) {
+        if (!showing[i]) continue;
+        drawnNow_[i] = true;
+        drawLayer(prepared_[i]);
+    }
+}
+
+void SdlRenderer::present() {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (paintedEverything_ || !window) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    if (painted_.empty()) return;
+    // The software renderer's target is the window's surface: flushing the queued drawing and
+    // updating those rectangles is its present, for less than the whole window.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(painted_.size());
+    for (const PixelRect& r : painted_) rects.push_back(sdlRect(r));
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SdlRenderer::dropTextures() {
-    images_.clear();
-    texts_.clear();
+    textures_.clear();
+    lastFrameKept_ = false;
 }
 
 }  // namespace pomelo::platform::sdl

@@ -154,6 +154,8 @@ void BrowserPage::tap(Point p, const ViewController* screenAtPress) {
 }
 
 void BrowserPage::press(int pointer, Point p) {
+    // Any touch of the person's takes the game over from the bot.
+    if (session_.botPlays()) session_.personTookOver();
     tilt_.holdPointer(pointer, halfOf(p));
     pressedOn_[pointer] = topScreen();
 }
@@ -199,6 +201,7 @@ EM_BOOL BrowserPage::onKey(int type, const EmscriptenKeyboardEvent* event, void*
     } else {
         return EM_FALSE;
     }
+    if (down && pageOf(self).session_.botPlays()) pageOf(self).session_.personTookOver();
     return EM_TRUE;
 }
 

@@ -9,7 +9,7 @@ extern "C" {
 // Page → game.
 // Launches the game: `seed` is the page's seed= parameter or null, `log` whether log= was
 // given, `script` the downloaded script=NAME or null.
-void pomelo_launch(const char* seed, int log, const char* script);
+void pomelo_launch(const char* seed, int log, const char* script, const char* autoplay);
 // One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
 void pomelo_motion(double x, double y, double z);
 // The canvas changed size, or an image arrived: the next frame must draw.

@@ -91,9 +91,11 @@ mergeInto(LibraryManager.library, {
       var seed = query.get('seed');
       var seedPointer = PomeloPage.passString(seed);
       var scriptPointer = PomeloPage.passString(scriptText);
-      _pomelo_launch(seedPointer, query.has('log') ? 1 : 0, scriptPointer);
+      var autoplayPointer = PomeloPage.passString(query.get('autoplay'));
+      _pomelo_launch(seedPointer, query.has('log') ? 1 : 0, scriptPointer, autoplayPointer);
       _free(seedPointer);
       _free(scriptPointer);
+      _free(autoplayPointer);
     },
 
     wrapLines: function(context, text, width) {

@@ -47,7 +47,8 @@ using pomelo::platform::page;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* script) {
+EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* script,
+                                        const char* autoplay) {
     using namespace pomelo::platform;
     const AppInfo& app = *launchedApp;
     SessionSettings settings;
@@ -72,6 +73,12 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
         } else {
             settings.script = std::move(parsed.commands);
         }
+    }
+    if (autoplay && app.makePlayer) {
+        // "?autoplay" alone is the default (every level in turn), as a bare --autoplay is.
+        std::string error;
+        settings.player = app.makePlayer(autoplay, error);
+        if (!settings.player) web::showMessage(app, "autoplay: " + error);
     }
     page = std::make_unique<web::BrowserPage>(app, std::move(settings));
     page->listen();

@@ -147,13 +147,13 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
     EXPECT_EQ(pixel(398, 139), (Rgb{0, 0, 255}));
     EXPECT_EQ(pixel(401, 90), (Rgb{255, 255, 255}));
     EXPECT_EQ(pixel(250, 141), (Rgb{255, 255, 255}));
-    EXPECT_EQ(renderer_->images().textureCount(), 1u);
+    EXPECT_EQ(renderer_->textures().textureCount(), 1u);
 
     renderer_->draw(list, viewport_);
-    EXPECT_EQ(renderer_->images().textureCount(), 1u);
+    EXPECT_EQ(renderer_->textures().textureCount(), 1u);
     const Viewport half({320, 480}, 500, 480);
     renderer_->draw(list, half);
-    EXPECT_EQ(renderer_->images().textureCount(), 2u);
+    EXPECT_EQ(renderer_->textures().textureCount(), 2u);
     EXPECT_EQ(pixel(90 + 10 + 25, 20 + 12), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
 }
@@ -164,7 +164,7 @@ TEST_F(SdlRendererTest, ATintedImageIsDrawnDarkerWithoutTintingTheSameImageElsew
     const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), pressed,
                         image(makeRect(10, 100, 100, 50), "halves")};
     renderer_->draw(list, viewport_);
-    EXPECT_EQ(renderer_->images().textureCount(), 1u) << "one texture for both";
+    EXPECT_EQ(renderer_->textures().textureCount(), 1u) << "one texture for both";
     const Rgb darker = pixel(201, 41);
     EXPECT_NEAR(darker.r, 128, 2);
     EXPECT_EQ(darker.g, 0);
@@ -240,6 +240,85 @@ TEST_F(SdlRendererTest, WrappedTextBreaksAtTheRectangleWidth) {
     // Several lines, standing around the rectangle's middle (y = 400 pixels).
     EXPECT_GT(ink.h, 3 * 30);
     EXPECT_NEAR(ink.y + ink.h / 2.0, 400, 12);
+}
+
+}  // namespace
+}  // namespace pomelo::platform::sdl
+
+namespace pomelo::platform::sdl {
+namespace {
+
+// A round disc on a clear square: an image with see-through corners, blended over what is under
+// it, so that a repaint that blended twice or skipped a layer would show.
+constexpr const char* kDisc =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+    R"(<circle cx="5" cy="5" r="4.5" fill="#ffaa00" fill-opacity="0.8"/></svg>)";
+
+TEST_F(SdlRendererTest, RepaintingWhatChangedGivesThePictureOfAFullRedrawPixelForPixel) {
+    std::ofstream(assets_ / "disc.svg") << kDisc;
+    SDL_Surface* fullSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1000, 960, 32, SDL_PIXELFORMAT_RGBA8888);
+    ASSERT_NE(fullSurface, nullptr);
+    SDL_Renderer* fullSdl = SDL_CreateSoftwareRenderer(fullSurface);
+    ASSERT_NE(fullSdl, nullptr) << SDL_GetError();
+    {
+        SdlRenderer full(fullSdl, assets_, *locateFonts().files, Repaint::everything);
+        const DrawCommand paper = fill(makeRect(0, 0, 320, 480), Color::rgb(0xfff8e7));
+        const DrawCommand sky = image(makeRect(0, 0, 320, 480), "halves");
+        const DrawCommand veil = fill(makeRect(40, 200, 200, 100), Color::rgb(0x000000, 96));
+        const auto disc = [](float x, float y) { return image(makeRect(x, y, 36, 36), "disc"); };
+        const auto score = [](const char* words) {
+            return text(makeRect(10, 20, 120, 30), words, TextAlignment::left);
+        };
+        struct Frame {
+            const char* what;
+            DrawList list;
+        };
+        const std::vector<Frame> frames{
+            {"first", {paper, disc(10, 10), score("Score 1"), veil, disc(100, 220)}},
+            {"a disc falls by a fraction of a point",
+             {paper, disc(10, 12.5f), score("Score 1"), veil, disc(100, 220)}},
+            {"the text changes, the other disc moves under the veil",
+             {paper, disc(10, 12.5f), score("Score 12"), veil, disc(130, 250)}},
+            {"the veil goes, a layer fewer",
+             {paper, disc(10, 12.5f), score("Score 12"), disc(130, 250)}},
+            {"a disc overhangs the screen's edge into the bar",
+             {paper, disc(300, 40), score("Score 12"), disc(130, 250)}},
+            {"nothing changes", {paper, disc(300, 40), score("Score 12"), disc(130, 250)}},
+            {"an opaque image covers everything", {paper, disc(300, 40), sky}},
+            {"and goes again", {paper, disc(290, 40), score("Score 2"), veil}},
+            {"two discs overlap", {paper, disc(60, 60), disc(70, 70), veil}},
+            {"and swap places", {paper, disc(70, 70), disc(60, 60), veil}},
+        };
+        const auto samePixels = [&] {
+            for (int y = 0; y < surface_->h; ++y) {
+                const auto* a = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+                const auto* b =
+                    static_cast<const Uint8*>(fullSurface->pixels) + y * fullSurface->pitch;
+                if (std::memcmp(a, b, static_cast<std::size_t>(surface_->w) * 4) != 0) return y;
+            }
+            return -1;
+        };
+        std::int64_t partialPixels = 0;
+        for (const Frame& frame : frames) {
+            renderer_->draw(frame.list, viewport_);
+            full.draw(frame.list, viewport_);
+            EXPECT_EQ(samePixels(), -1) << frame.what << ": first differing row";
+            for (const PixelRect& r : renderer_->paintedInLastFrame())
+                partialPixels += std::int64_t{r.width} * r.height;
+        }
+        // The frames after the first repainted far less than whole frames would have.
+        EXPECT_LT(partialPixels, 4 * std::int64_t{1000} * 960);
+        EXPECT_TRUE(renderer_->paintedInLastFrame().size() >= 1);
+
+        // After invalidate() the next frame is whole, changed or not.
+        renderer_->invalidate();
+        renderer_->draw(frames.back().list, viewport_);
+        ASSERT_EQ(renderer_->paintedInLastFrame().size(), 1u);
+        EXPECT_EQ(renderer_->paintedInLastFrame()[0], (PixelRect{0, 0, 1000, 960}));
+    }
+    SDL_DestroyRenderer(fullSdl);
+    SDL_FreeSurface(fullSurface);
 }
 
 }  // namespace

@@ -136,3 +136,16 @@ test('the page logs what the headless mode logs for the same seed and script', {
     await context.close();
   }
 });
+
+test('with ?autoplay the bot presses through the menus to a game at its level and plays it', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log&autoplay=hard', { device: phone });
+  try {
+    await waitForLogLine(page, (l) => l.event === 'start', 15_000);
+    const start = page.logLines.find((l) => l.event === 'start');
+    assert.equal(start.level, 'hard');
+    assert.equal(start.screen, 'HardView');
+    await waitForLogLine(page, (l) => l.event === 'respawn', 15_000);
+  } finally {
+    await context.close();
+  }
+});

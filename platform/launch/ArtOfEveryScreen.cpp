@@ -1,0 +1,57 @@
+#include "platform/launch/ArtOfEveryScreen.h"
+
+#include <memory>
+
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+
+namespace pomelo::platform {
+
+namespace {
+
+void appendImage(DrawList& list, const std::string& name, const Rect& frame) {
+    if (name.empty()) return;
+    DrawCommand& image = list.emplace_back();
+    image.kind = DrawCommand::Kind::image;
+    image.rect = frame;
+    image.name = name;
+}
+
+void appendEveryImage(DrawList& list, const View& view) {
+    if (const auto* image = dynamic_cast<const ImageView*>(&view)) {
+        appendImage(list, image->imageName(), image->frame());
+    } else if (const auto* button = dynamic_cast<const Button*>(&view)) {
+        appendImage(list, button->imageName(), button->frame());
+    }
+    for (const auto& child : view.subviews()) appendEveryImage(list, *child);
+}
+
+}  // namespace
+
+DrawList artOfEveryScreen(MainInterfaceLoader loader) {
+    // The seed does not matter: nothing random is drawn before a timer fires.
+    Runtime runtime(std::make_unique<ManualClock>(), std::make_unique<SeededRandom>(0));
+    Application application(runtime, loader);
+    DrawList first;
+    if (const Window* window = application.keyWindow(); window && window->isVisible()) {
+        window->buildDrawList(first);
+    }
+    DrawList list;
+    for (DrawCommand& command : first) {
+        if (command.kind == DrawCommand::Kind::image) list.push_back(std::move(command));
+    }
+    for (ViewController* screen : application.mainInterface().screens()) {
+        // Art a view draws itself (a banner's) shows in its screen's picture.
+        DrawList picture;
+        screen->view().appendDrawCommands(picture, {0, 0});
+        for (DrawCommand& command : picture) {
+            if (command.kind == DrawCommand::Kind::image) list.push_back(std::move(command));
+        }
+        appendEveryImage(list, screen->view());
+    }
+    return list;
+}
+
+}  // namespace pomelo::platform

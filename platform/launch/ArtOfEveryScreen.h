@@ -1,0 +1,19 @@
+#pragma once
+
+// Which images an application will draw, and at what size, from a dry launch on a clock that
+// never runs: first those of the picture it shows first, then those of every view of every
+// screen its main interface lists, shown or hidden (a hidden fruit is drawn once it falls), in
+// that order. A front end prepares its art from it before its window is even open.
+//
+// The result is a draw list of image commands whose names and sizes are what will be drawn;
+// the positions of those from hidden views mean nothing. The dry launch writes no log and is
+// torn down before returning.
+
+#include "platform/Application.h"
+#include "platform/DrawList.h"
+
+namespace pomelo::platform {
+
+DrawList artOfEveryScreen(MainInterfaceLoader loader);
+
+}  // namespace pomelo::platform

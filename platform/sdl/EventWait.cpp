@@ -1,0 +1,85 @@
+#include "platform/sdl/EventWait.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/sdl/LoopTiming.h"
+#include "platform/sdl/QuitSignals.h"
+
+namespace pomelo::platform::sdl {
+
+namespace {
+
+void drainQuitSignalFd(int fd) {
+    char bytes[16];
+    while (read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace
+
+EventWait::EventWait(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        display_ = info.info.x11.display;
+        connection_ = ConnectionNumber(display_);
+    }
+}
+
+bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now) {
+    if (quitRequested()) return false;
+    // Open pads are read in SDL's pump, which its own wait runs every millisecond.
+    const bool padsListened = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
+    if (!display_ || (padsListened && SDL_NumJoysticks() > 0))
+        return waitThroughSdl(event, deadline, now);
+    // With none open, a pad plugged in shows in the pump too: it runs at least this often.
+    if (padsListened) {
+        const Nanoseconds check = lastPump_ + kPadCheckInterval;
+        if (check <= now) return pumpAndTake(event, now);
+        if (!deadline || check < *deadline) deadline = check;
+    }
+    // Events SDL has queued already (a call on this thread made them), or that Xlib read off
+    // the connection while presenting, would not make the connection readable.
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+    if (XEventsQueued(display_, QueuedAlready) == 0) {
+        XFlush(display_);
+        pollfd fds[2] = {{connection_, POLLIN, 0}, {quitSignalFd(), POLLIN, 0}};
+        timespec timeout{};
+        timespec* limit = nullptr;
+        if (deadline) {
+            const Nanoseconds left = std::max<Nanoseconds>(*deadline - now, 0);
+            timeout.tv_sec = static_cast<time_t>(left / kNanosecondsPerSecond);
+            timeout.tv_nsec = static_cast<long>(left % kNanosecondsPerSecond);
+            limit = &timeout;
+        }
+        const int ready = ppoll(fds, 2, limit, nullptr);
+        if (ready <= 0) return false;  // the deadline, or a signal that interrupted the poll
+        if (fds[1].revents != 0) {
+            drainQuitSignalFd(fds[1].fd);
+            return false;
+        }
+    }
+    return pumpAndTake(event, now);
+}
+
+bool EventWait::pumpAndTake(SDL_Event& event, Nanoseconds now) {
+    SDL_PumpEvents();
+    lastPump_ = now;
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+bool EventWait::waitThroughSdl(SDL_Event& event, std::optional<Nanoseconds> deadline,
+                               Nanoseconds now) {
+    const Nanoseconds cap = now + kLongestBlindWait;
+    const Nanoseconds until = deadline ? std::min(*deadline, cap) : cap;
+    return SDL_WaitEventTimeout(&event, waitMilliseconds(until, now)) != 0;
+}
+
+}  // namespace pomelo::platform::sdl

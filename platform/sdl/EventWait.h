@@ -1,0 +1,43 @@
+#pragma once
+
+// The desktop loop's one wait: until the next deadline, the next window event or a quit signal,
+// whichever comes first, and no longer. On X11 it polls the display connection and the quit
+// signals' descriptor itself, to the nanosecond, and asks SDL to read events only when the
+// connection has some: a wake for a tick or a frame costs no trip through SDL's event pump.
+//
+// Falls back to SDL_WaitEventTimeout, capped at kLongestBlindWait so that a signal is seen
+// soon, where the connection cannot be polled (Wayland and other video drivers) or where SDL
+// must poll devices itself (while a gamepad is open). While the gamepad subsystem runs with no
+// pad open, SDL's pump still runs every kPadCheckInterval, so that a pad plugged in is found.
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/Time.h"
+
+struct _XDisplay;
+
+namespace pomelo::platform::sdl {
+
+class EventWait {
+  public:
+    static constexpr Nanoseconds kLongestBlindWait = milliseconds(50);
+    static constexpr Nanoseconds kPadCheckInterval = milliseconds(250);
+
+    explicit EventWait(SDL_Window* window);
+
+    // Waits until `deadline` (none: for as long as it takes) on `now`'s clock. Returns whether
+    // `event` holds an event; false when the deadline came or a quit signal landed.
+    bool wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now);
+
+  private:
+    bool waitThroughSdl(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now);
+    bool pumpAndTake(SDL_Event& event, Nanoseconds now);
+
+    _XDisplay* display_ = nullptr;
+    int connection_ = -1;
+    Nanoseconds lastPump_ = 0;
+};
+
+}  // namespace pomelo::platform::sdl

@@ -1,0 +1,22 @@
+#pragma once
+
+// SIGINT and SIGTERM as the player's request to quit, whenever they land: from the moment
+// installQuitSignals() runs (first thing in the window program) to the exit. A signal sets a
+// flag and makes quitSignalFd() readable, so that a wait that polls that descriptor ends at
+// once and no wait can miss a signal that lands just before it starts. Needs no SDL.
+//
+// The signals are process-wide, so this is one set of handlers per process.
+
+namespace pomelo::platform::sdl {
+
+// Installs the handlers (once) and unblocks the two signals, which `pomelo` blocks while it
+// hands over to the window program: one that landed meanwhile is delivered now.
+void installQuitSignals();
+
+// Whether SIGINT or SIGTERM has landed since installQuitSignals().
+bool quitRequested();
+
+// Readable once a signal has landed; -1 before installQuitSignals().
+int quitSignalFd();
+
+}  // namespace pomelo::platform::sdl

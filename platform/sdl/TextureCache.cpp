@@ -1,0 +1,172 @@
+#include "platform/sdl/TextureCache.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/launch/ShownInput.h"
+#include "platform/sdl/AssetFile.h"
+
+namespace pomelo::platform::sdl {
+
+namespace {
+
+int wrappedAlign(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlignment::right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+    }
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+// Images and texts share the map: an image's key starts with 'i', a text's with 't'.
+void appendNumber(std::string& key, int n) {
+    key += std::to_string(n);
+    key += ',';
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts,
+                           ArtRasteriser* rasteriser)
+    : renderer_(renderer),
+      assetDir_(std::move(assetDir)),
+      fonts_(std::move(fonts)),
+      rasteriser_(rasteriser) {}
+
+TextureCache::~TextureCache() {
+    clear();
+    for (auto& [key, font] : openFonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+}
+
+TextureCache::Texture TextureCache::image(const std::string& name, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    key_.clear();
+    key_ += 'i';
+    appendNumber(key_, width);
+    appendNumber(key_, height);
+    key_ += name;
+    if (auto it = textures_.find(key_); it != textures_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    const Texture made = makeImage(name, width, height);
+    textures_.emplace(key_, Entry{made, true});
+    return made;
+}
+
+TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSize, int wrapWidth) {
+    if (command.name.empty() || pixelSize <= 0) return {};
+    const int wrap = command.wraps ? std::max(1, wrapWidth) : 0;
+    key_.clear();
+    key_ += 't';
+    for (const int part :
+         {pixelSize, wrap, static_cast<int>(command.weight), static_cast<int>(command.alignment),
+          int{command.color.r}, int{command.color.g}, int{command.color.b}, int{command.color.a}}) {
+        appendNumber(key_, part);
+    }
+    key_ += command.name;
+    if (auto it = textures_.find(key_); it != textures_.end()) {
+        it->second.used = true;
+        return it->second.texture;
+    }
+    const Texture made = makeText(command, pixelSize, wrap);
+    textures_.emplace(key_, Entry{made, true});
+    return made;
+}
+
+TextureCache::Texture TextureCache::makeImage(const std::string& name, int width, int height) {
+    std::optional<Raster> raster;
+    if (rasteriser_) raster = rasteriser_->take(name, width, height);
+    if (!raster || !raster->surface) {
+        // Read here, to rasterise it on the spot, or to say why the worker could not.
+        const std::string* svg = source(name);
+        if (!svg) return {};
+        if (!raster) {
+            ++onTheSpot_;
+            raster = rasterise(*svg, width, height);
+        }
+    }
+    if (!raster->surface) {
+        std::cerr << "pomelo: cannot draw image " << shownInput(name) << "\n";
+        return {};
+    }
+    return upload(raster->surface, raster->opaque);
+}
+
+TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pixelSize, int wrap) {
+    TTF_Font* f = font(command.weight, pixelSize);
+    if (!f) return {};
+    const SDL_Color color{command.color.r, command.color.g, command.color.b, command.color.a};
+    SDL_Surface* surface = nullptr;
+    if (command.wraps) {
+        TTF_SetFontWrappedAlign(f, wrappedAlign(command.alignment));
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, command.name.c_str(), color,
+                                                 static_cast<Uint32>(wrap));
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, command.name.c_str(), color);
+    }
+    if (!surface) return {};
+    return upload(surface, false);
+}
+
+TextureCache::Texture TextureCache::upload(SDL_Surface* surface, bool opaque) {
+    Texture made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, opaque};
+    if (made.texture && opaque) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_NONE);
+    SDL_FreeSurface(surface);
+    return made;
+}
+
+const std::string* TextureCache::source(const std::string& name) {
+    auto [it, inserted] = sources_.try_emplace(name);
+    if (inserted) {
+        const std::filesystem::path path = assetDir_ / (name + ".svg");
+        AssetFile file = readAssetFile(path);
+        if (file.text) {
+            it->second = std::move(file.text);
+        } else {
+            std::cerr << "pomelo: cannot read image " << shownInput(name) << " ("
+                      << escapedInput(path.string()) << "): " << file.error << "\n";
+        }
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+TTF_Font* TextureCache::font(FontWeight weight, int pixelSize) {
+    auto [it, inserted] = openFonts_.try_emplace({weight, pixelSize}, nullptr);
+    if (inserted) {
+        const std::string& file = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
+        it->second = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!it->second)
+            std::cerr << "pomelo: cannot open font " << file << ": " << TTF_GetError() << "\n";
+    }
+    return it->second;
+}
+
+void TextureCache::endFrame() {
+    const bool prune = textures_.size() > kKept;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        // Failures stay, so that each is reported once.
+        if (prune && !it->second.used && it->second.texture.texture) {
+            SDL_DestroyTexture(it->second.texture.texture);
+            it = textures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+void TextureCache::clear() {
+    for (auto& [key, entry] : textures_) {
+        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+    }
+    textures_.clear();
+}
+
+}  // namespace pomelo::platform::sdl
