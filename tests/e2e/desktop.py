@@ -81,7 +81,11 @@ class Game:
         self._lock = threading.RLock()  # predicates may look at the log too
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
-        self.window = self.xdotool("search", "--sync", "--name", "^Pomelo$").split()[0]
+        # Shown, not merely made: the window opens hidden until it has its renderer.
+        self.window = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^Pomelo$").split()[0]
+        self.read_geometry()
+
+    def read_geometry(self):
         geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
         values = dict(line.split("=", 1) for line in geometry.split())
         self.x, self.y = int(values["X"]), int(values["Y"])

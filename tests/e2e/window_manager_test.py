@@ -39,11 +39,11 @@ def focus_loss_pauses(display, binary, shots):
     try:
         logo = game.xdotool("search", "--sync", "--class", "xlogo").split()[0]
         game.xdotool("windowactivate", "--sync", logo)
-        time.sleep(0.3)
-        count = len(states())
         paused = game.wait_for_picture(f"{shots}/focus-lost-paused.png",
                                        lambda p: p.mean_brightness(0, 100, 320, 160) < 90,
                                        "the pause sign after the focus went")
+        # Counted once the sign is up: the game stopped before that frame.
+        count = len(states())
         check(paused.fraction_of((255, 255, 255), 60, 200, 260, 244, tolerance=4) > 0.05,
               "no 'Paused' on the pause sign")
         time.sleep(1.2)
@@ -81,6 +81,11 @@ def fits_the_display(binary):
         manager = WindowManager(display)
         try:
             game = Game(display, binary, scale=scale)
+            # The window manager places the window a moment after it appears.
+            deadline = time.monotonic() + 5
+            while game.y <= 0 and time.monotonic() < deadline:
+                time.sleep(0.05)
+                game.read_geometry()
             got = (game.width, game.height)
             what = f"--scale {scale}" if scale else "the default scale"
             check(got == expected, f"{what} on {size}: a {got} window, not {expected}")
