@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BannerStrip.h"
-#include "platform/Format.h"
+#include "platform/NumberText.h"
 
 namespace pomelo {
 

@@ -131,4 +131,10 @@ NumberReading readNumber(std::string_view text, double& out) {
     return NumberReading::ok;
 }
 
+std::string decimalText(std::int32_t value) {
+    char buffer[12];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return {buffer, result.ptr};
+}
+
 }  // namespace pomelo::platform

@@ -3,6 +3,7 @@
 // Numbers as text, the one way every front end writes and reads them, so that a log written in
 // the browser is byte for byte the log written on the desktop.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace pomelo::platform {
 // The shortest decimal text that reads back as the same float ("189.9998", "5.1", "0.025");
 // "null" for NaN and the infinities, which JSON cannot hold.
 std::string shortestText(float value);
+
+// The signed decimal text of a 32-bit integer, as "%d" and "%i" write it.
+std::string decimalText(std::int32_t value);
 
 enum class NumberReading { ok, notANumber, outOfRange };
 

@@ -18,8 +18,7 @@ Nanoseconds firstGridPointFrom(Nanoseconds deadline, Nanoseconds interval, Nanos
 std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Handler handler) {
     // A zero or negative interval would make the timer due forever; one nanosecond is the floor.
     interval = std::max<Nanoseconds>(interval, 1);
-    std::shared_ptr<Timer> timer(
-        new Timer(interval, clock_.now() + interval, nextOrder_++, std::move(handler)));
+    std::shared_ptr<Timer> timer(new Timer(interval, clock_.now() + interval, std::move(handler)));
     timers_.push_back(timer);
     nextKnown_ = false;
     return timer;

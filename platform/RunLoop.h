@@ -68,7 +68,6 @@ class RunLoop {
 
     const Clock& clock_;
     std::vector<std::shared_ptr<Timer>> timers_;
-    std::uint64_t nextOrder_ = 0;
     bool suspended_ = false;
     bool hasInvalid_ = false;  // an invalidated timer may still be in timers_
     // The earliest valid timer, as the last scan found it; known until a deadline moves.

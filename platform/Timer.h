@@ -27,15 +27,11 @@ class Timer {
 
   private:
     friend class RunLoop;
-    Timer(Nanoseconds interval, Nanoseconds firstDeadline, std::uint64_t order, Handler handler)
-        : interval_(interval),
-          deadline_(firstDeadline),
-          order_(order),
-          handler_(std::move(handler)) {}
+    Timer(Nanoseconds interval, Nanoseconds firstDeadline, Handler handler)
+        : interval_(interval), deadline_(firstDeadline), handler_(std::move(handler)) {}
 
     Nanoseconds interval_;
     Nanoseconds deadline_;
-    std::uint64_t order_;
     Handler handler_;
     bool valid_ = true;
 };

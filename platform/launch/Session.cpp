@@ -84,20 +84,25 @@ bool Session::step(Nanoseconds now) {
     }
     bool changed = std::exchange(changed_, false);
     while (true) {
-        const std::optional<Nanoseconds> next =
-            earliest(earliest(runLoop.nextDeadline(), scriptDue_), botDue_);
-        if (!next || *next > now) break;
-        clock_->setNow(*next);
-        if (runLoop.runDue() > 0) changed = true;
-        if (scriptDue_ && *scriptDue_ <= clock_->now()) {
-            runScript();
-            changed = true;
-        }
-        if (botDue_ && *botDue_ <= clock_->now()) {
-            letBotLook();
-            changed = true;
-        }
+        // Timers run through their own deadlines up to the next script command or look of the
+        // bot, then that runs: at one instant timers go first, then the script, then the bot.
+        Nanoseconds until = now;
+        if (scriptDue_ && *scriptDue_ < until) until = *scriptDue_;
+        if (botDue_ && *botDue_ < until) until = *botDue_;
+        if (runLoop.runUntil(*clock_, until) > 0) changed = true;
         if (runLoop.isSuspended()) return changed;
+        bool ran = false;
+        if (scriptDue_ && *scriptDue_ <= until) {
+            runScript();
+            ran = true;
+        }
+        if (botDue_ && *botDue_ <= until) {
+            letBotLook();
+            ran = true;
+        }
+        if (runLoop.isSuspended()) return true;
+        if (!ran) break;
+        changed = true;
     }
     clock_->setNow(now);
     return changed;
