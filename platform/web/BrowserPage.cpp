@@ -57,8 +57,11 @@ void BrowserPage::listen() {
     emscripten_set_touchstart_callback(kCanvas, this, true, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, true, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, true, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, true, onTouch);
     emscripten_set_mousedown_callback(kCanvas, this, true, onMouseDown);
+    emscripten_set_mouseup_callback(kCanvas, this, true, onCanvasMouseUp);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouseUp);
+    emscripten_set_mousemove_callback(kCanvas, this, true, onMouseMove);
     emscripten_set_click_callback(kCanvas, this, true, onClick);
     emscripten_set_visibilitychange_callback(this, true, onVisibility);
     emscripten_request_animation_frame_loop(onFrame, this);
@@ -147,26 +150,30 @@ const ViewController* BrowserPage::topScreen() {
     return window ? window->topViewController() : nullptr;
 }
 
-void BrowserPage::tap(Point p, const ViewController* screenAtPress) {
-    pomelo_page_ask_motion_permission();
-    if (session_.isSuspended() || !screenAtPress || screenAtPress != topScreen()) return;
-    session_.tap(p);
-}
-
 void BrowserPage::press(int pointer, Point p) {
-    // Any touch of the person's takes the game over from the bot.
-    if (session_.botPlays()) session_.personTookOver();
     tilt_.holdPointer(pointer, halfOf(p));
-    pressedOn_[pointer] = topScreen();
+    // One pointer at a time works the buttons; a second finger only steers.
+    if (buttonPointer_ || session_.isSuspended()) return;
+    buttonPointer_ = pointer;
+    session_.pointerDown(p);
 }
 
-void BrowserPage::release(int pointer, std::optional<Point> tapAt) {
+void BrowserPage::move(int pointer, Point p) {
+    if (tilt_.isHeld(pointer)) tilt_.holdPointer(pointer, halfOf(p));
+    if (buttonPointer_ == pointer) session_.pointerMoved(p);
+}
+
+void BrowserPage::release(int pointer, std::optional<Point> at) {
     tilt_.releasePointer(pointer);
-    const auto pressed = pressedOn_.find(pointer);
-    if (pressed == pressedOn_.end()) return;
-    const ViewController* screen = pressed->second;
-    pressedOn_.erase(pressed);
-    if (tapAt) tap(*tapAt, screen);
+    if (buttonPointer_ != pointer) return;
+    buttonPointer_.reset();
+    // Inside the release's handler, where iOS lets a page ask for motion data.
+    pomelo_page_ask_motion_permission();
+    if (at) {
+        session_.pointerUp(*at);
+    } else {
+        session_.pointerCancelled();
+    }
 }
 
 void BrowserPage::setHidden(bool hidden) {
@@ -219,6 +226,8 @@ EM_BOOL BrowserPage::onTouch(int type, const EmscriptenTouchEvent* event, void* 
         const Point p = page.pointAt(touch.targetX, touch.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             page.press(pointer, p);
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            page.move(pointer, p);
         } else {
             page.release(pointer,
                          type == EMSCRIPTEN_EVENT_TOUCHEND ? std::optional(p) : std::nullopt);
@@ -235,17 +244,32 @@ EM_BOOL BrowserPage::onMouseDown(int, const EmscriptenMouseEvent* event, void* s
     return EM_TRUE;
 }
 
-// Let go anywhere, even off the canvas; the click that may follow is the tap.
-EM_BOOL BrowserPage::onMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
-    if (event->button != 0) return EM_FALSE;
-    pageOf(self).tilt_.releasePointer(kMousePointer);
+EM_BOOL BrowserPage::onMouseMove(int, const EmscriptenMouseEvent* event, void* self) {
+    BrowserPage& page = pageOf(self);
+    page.move(kMousePointer, page.pointAt(event->targetX, event->targetY));
     return EM_FALSE;
 }
 
-EM_BOOL BrowserPage::onClick(int, const EmscriptenMouseEvent* event, void* self) {
+// Let go on the canvas: the release of a press, inside a button or not.
+EM_BOOL BrowserPage::onCanvasMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
     if (event->button != 0) return EM_FALSE;
     BrowserPage& page = pageOf(self);
     page.release(kMousePointer, page.pointAt(event->targetX, event->targetY));
+    return EM_FALSE;
+}
+
+// Let go anywhere: off the canvas, a press inside no button. The canvas's own handler, on the
+// way up, has already taken a release over it.
+EM_BOOL BrowserPage::onMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
+    if (event->button != 0) return EM_FALSE;
+    pageOf(self).release(kMousePointer, std::nullopt);
+    return EM_FALSE;
+}
+
+// A click is where iOS lets a page ask for motion data; the press itself was the mouse's.
+EM_BOOL BrowserPage::onClick(int, const EmscriptenMouseEvent* event, void*) {
+    if (event->button != 0) return EM_FALSE;
+    pomelo_page_ask_motion_permission();
     return EM_TRUE;
 }
 

@@ -15,8 +15,9 @@
 // suspends the game, as a phone does an app in the background; it resumes without catch-up.
 //
 // A tap acts when the finger or mouse button comes up, inside the event's handler, where iOS
-// lets a page ask for motion data: the first tap asks, then acts as the tap it was. A press
-// that began on another screen (a game that ended under a steering finger) is no tap.
+// lets a page ask for motion data: the first tap asks, then acts as the tap it was. Buttons
+// follow the platform's rules (Session's pointer calls): shown pressed while held, acting on a
+// release inside the button the press began on, on the same screen.
 //
 // Missing beside the desktop: gamepads, recorded tilt files, a fullscreen key (the installed
 // app is fullscreen by its manifest).
@@ -62,9 +63,9 @@ class BrowserPage final : public FrontEnd {
     void holdWakeLockWhilePlaying();
     Point pointAt(double x, double y) const;
     const ViewController* topScreen();
-    void tap(Point p, const ViewController* screenAtPress);
     void press(int pointer, Point p);
-    void release(int pointer, std::optional<Point> tapAt);
+    void move(int pointer, Point p);
+    void release(int pointer, std::optional<Point> at);
     void setHidden(bool hidden);
 
     static EM_BOOL onFrame(double time, void* self);
@@ -72,6 +73,8 @@ class BrowserPage final : public FrontEnd {
     static EM_BOOL onBlur(int type, const EmscriptenFocusEvent* event, void* self);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static EM_BOOL onMouseDown(int type, const EmscriptenMouseEvent* event, void* self);
+    static EM_BOOL onMouseMove(int type, const EmscriptenMouseEvent* event, void* self);
+    static EM_BOOL onCanvasMouseUp(int type, const EmscriptenMouseEvent* event, void* self);
     static EM_BOOL onMouseUp(int type, const EmscriptenMouseEvent* event, void* self);
     static EM_BOOL onClick(int type, const EmscriptenMouseEvent* event, void* self);
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
@@ -81,8 +84,8 @@ class BrowserPage final : public FrontEnd {
     PageTilt tilt_;
     MotionConverter converter_;
     Session session_;
-    // The screen on top when each held pointer went down.
-    std::map<int, const ViewController*> pressedOn_;
+    // The pointer that is pressing a button, if any.
+    std::optional<int> buttonPointer_;
     std::int64_t frames_ = 0;
     std::int64_t motionSamples_ = 0;
     bool repaintWanted_ = true;

@@ -36,7 +36,9 @@ void pomelo_page_show_message(const char* text);
 // Drawing, in 320 × 480 points whatever the canvas's size.
 void pomelo_canvas_begin();
 void pomelo_canvas_fill(float x, float y, float width, float height, int r, int g, int b, int a);
-void pomelo_canvas_image(const char* name, float x, float y, float width, float height);
+// The image multiplied by the tint (white leaves it as it is), as a held button shows.
+void pomelo_canvas_image(const char* name, float x, float y, float width, float height, int tintR,
+                         int tintG, int tintB);
 void pomelo_canvas_text(const char* text, float x, float y, float width, float height, float size,
                         int bold, int alignment, int wraps, int r, int g, int b, int a);
 void pomelo_canvas_end();

@@ -236,7 +236,7 @@ mergeInto(LibraryManager.library, {
   // drawn once for each size in device pixels it is shown at, and copied from then on: drawing
   // the vector image itself every frame costs a slow phone its frame rate.
   pomelo_canvas_image__deps: ['$PomeloPage'],
-  pomelo_canvas_image: function(name, x, y, width, height) {
+  pomelo_canvas_image: function(name, x, y, width, height, tintR, tintG, tintB) {
     var key = UTF8ToString(name);
     var image = PomeloPage.images[key];
     if (!image) {
@@ -250,14 +250,25 @@ mergeInto(LibraryManager.library, {
     var pixelWidth = Math.round(width * canvas.width / 320);
     var pixelHeight = Math.round(height * canvas.height / 480);
     if (pixelWidth <= 0 || pixelHeight <= 0) return;
-    var rasterKey = key + ' ' + pixelWidth + 'x' + pixelHeight;
+    var tinted = tintR !== 255 || tintG !== 255 || tintB !== 255;
+    var rasterKey = key + ' ' + pixelWidth + 'x' + pixelHeight +
+        (tinted ? ' ' + tintR + ',' + tintG + ',' + tintB : '');
     var raster = PomeloPage.rasters.get(rasterKey);
     if (!raster) {
       if (PomeloPage.rasters.size >= 64) PomeloPage.rasters.clear();
       raster = document.createElement('canvas');
       raster.width = pixelWidth;
       raster.height = pixelHeight;
-      raster.getContext('2d').drawImage(image, 0, 0, pixelWidth, pixelHeight);
+      var paint = raster.getContext('2d');
+      paint.drawImage(image, 0, 0, pixelWidth, pixelHeight);
+      if (tinted) {
+        // Multiply by the tint, then keep only where the image itself was.
+        paint.globalCompositeOperation = 'multiply';
+        paint.fillStyle = 'rgb(' + tintR + ',' + tintG + ',' + tintB + ')';
+        paint.fillRect(0, 0, pixelWidth, pixelHeight);
+        paint.globalCompositeOperation = 'destination-in';
+        paint.drawImage(image, 0, 0, pixelWidth, pixelHeight);
+      }
       PomeloPage.rasters.set(rasterKey, raster);
     }
     PomeloPage.context.drawImage(raster, x, y, width, height);

@@ -36,6 +36,7 @@ class PageTilt final : public TiltSource {
     // A pointer (a finger, or the mouse) is held on one half of the screen, or let go.
     void holdPointer(int pointer, ScreenHalf half);
     void releasePointer(int pointer);
+    bool isHeld(int pointer) const { return pointers_.count(pointer) > 0; }
     // The page lost the keyboard's focus: what was held is let go, since its release will not
     // arrive.
     void releaseAll();

@@ -136,8 +136,11 @@ export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
 }
 
-// Taps the shown button wired to `action` on the top screen, where a player would see it.
+// Taps the shown button wired to `action` on the top screen, where a player would see it. A
+// press within a quarter second of a screen appearing is ignored (it would be the second click
+// of a double-click), so the tap waits as long as a person would.
 export async function pressButton(page, action) {
+  await sleep(300);
   const centre = await page.evaluate((name) => window.pomeloButtonCentre(name), action);
   if (!centre) throw new Error(`no shown button for ${action}`);
   await tapAt(page, centre.x, centre.y);
