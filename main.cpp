@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     static constexpr pomelo::platform::AppInfo kPomelo{
         "pomelo",
+        "Pomelo",
+        "icon/pomelo",
         POMELO_VERSION,
         "Pomelo: tilt to slide the cloud, catch the fruit, dodge the burrs.",
         &pomelo::loadMainInterface,

@@ -66,7 +66,7 @@ TEST(CommandLine, NamesTheFlagAtFaultInOneLine) {
 
 TEST(CommandLine, HelpListsTheFrontEndsFlagsAndTheApplicationsOwnLine) {
     WindowFlags window;
-    const AppInfo app{"pomelo", "1.0.0", "A line about the game.", nullptr};
+    const AppInfo app{"pomelo", "Pomelo", "icon", "1.0.0", "A line about the game.", nullptr};
     const std::string help = usageText(app, window.flags);
     EXPECT_EQ(help.rfind("Usage: pomelo [OPTION]...\nA line about the game.\n", 0), 0u) << help;
     EXPECT_NE(help.find("  --scale N         draw at N times\n"), std::string::npos) << help;

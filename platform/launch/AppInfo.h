@@ -1,7 +1,7 @@
 #pragma once
 
-// What an application tells the launcher about itself: its name and one line about it for
-// --help, its version, the loader of its main interface and, if it has one, its bot.
+// What an application tells the launcher about itself: its name, title and icon, one line
+// about it for --help, its version, the loader of its main interface and, if it has one, its bot.
 
 #include "platform/Application.h"
 #include "platform/launch/Player.h"
@@ -10,6 +10,8 @@ namespace pomelo::platform {
 
 struct AppInfo {
     const char* name;     // the program's name in messages: "pomelo"
+    const char* title;    // what a window or a page is titled: "Pomelo"
+    const char* icon;     // the image that stands for the application, an asset name
     const char* version;  // "1.0.0"
     const char* summary;  // one line for --help
     MainInterfaceLoader loader;

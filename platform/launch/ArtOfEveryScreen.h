@@ -2,7 +2,7 @@
 
 // Which images an application will draw, and at what size, from a dry launch on a clock that
 // never runs: first those of the picture it shows first, then those of every view of every
-// screen its main interface lists, shown or hidden (a hidden fruit is drawn once it falls), in
+// screen its main interface lists, shown or hidden (a hidden view may be drawn later), in
 // that order. A front end prepares its art from it before its window is even open.
 //
 // The result is a draw list of image commands whose names and sizes are what will be drawn;

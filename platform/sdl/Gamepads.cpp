@@ -95,7 +95,7 @@ bool Gamepads::handleEvent(const SDL_Event& event) {
             if (event.csensor.sensor == SDL_SENSOR_ACCEL) {
                 // SDL reports the force that holds the pad up (a pad lying flat reads +g up);
                 // the game wants gravity's pull, which is the opposite: a pad rolled to the
-                // right reads negative x and should tilt the cloud to the right.
+                // right reads negative x and is a tilt to the right.
                 tilt_.setSensor(-static_cast<double>(event.csensor.data[0]) / SDL_STANDARD_GRAVITY);
             }
             return true;

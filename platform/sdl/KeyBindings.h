@@ -2,7 +2,7 @@
 
 // What each key does in the window, in one table (KeyBindings.cpp):
 //
-//     Left, Right     tilt where the cloud is steered; elsewhere move the focus
+//     Left, Right     tilt where the accelerometer is listened to; elsewhere move the focus
 //     A, D            tilt (by position: where A and D lie on a QWERTY keyboard)
 //     Up, Down        move the focus
 //     Tab, Shift+Tab  move the focus
@@ -43,7 +43,7 @@ struct KeyAction {
     friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 
-// Whether the shown screen steers the cloud (someone listens to the accelerometer).
+// Whether the shown screen is steered by tilt (someone listens to the accelerometer).
 enum class KeyContext { menu, steering };
 
 // What a key going down does; nothing for a key without a binding.

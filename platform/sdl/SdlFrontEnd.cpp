@@ -38,8 +38,8 @@ constexpr int kIconSize = 64;
 // SDL's video and SDL_ttf, for as long as the front end runs.
 class SdlSession {
   public:
-    SdlSession() {
-        SDL_SetHint(SDL_HINT_APP_NAME, "Pomelo");
+    explicit SdlSession(const AppInfo& app) {
+        SDL_SetHint(SDL_HINT_APP_NAME, app.title);
         leaveOutUnreachableWayland();
         // SIGINT and SIGTERM are ours (QuitSignals.h): SDL's handlers would turn them into an
         // event that a wait on the display connection does not see.
@@ -101,10 +101,8 @@ class SdlSession {
     bool ttfOk_ = false;
 };
 
-constexpr const char* kIcon = "icon/pomelo";
-
-void setWindowIcon(SdlWindow& window, ArtRasteriser& art) {
-    std::optional<Raster> icon = art.take(kIcon, kIconSize, kIconSize);
+void setWindowIcon(SdlWindow& window, ArtRasteriser& art, const char* iconImage) {
+    std::optional<Raster> icon = art.take(iconImage, kIconSize, kIconSize);
     if (!icon || !icon->surface) return;
     window.setIcon(icon->surface);
     SDL_FreeSurface(icon->surface);
@@ -161,12 +159,12 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     ArtRasteriser art(*assets.dir);
     DrawList everyImage = artOfEveryScreen(app.loader);
     requestArt(art, everyImage, expectedViewport(windowOptions));
-    art.request({{kIcon, kIconSize, kIconSize}});
+    art.request({{app.icon, kIconSize, kIconSize}});
 
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 
-    SdlSession session;
+    SdlSession session(app);
     const LocatedFonts fonts = fontSearch.get();
     if (!fonts.files) {
         reportError(app, fonts.error);
@@ -186,7 +184,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     }
 
     std::unique_ptr<SdlWindow> window = SdlWindow::open(
-        {Window::kScreenBounds.size, windowOptions.scale, windowOptions.fullscreen}, error);
+        {app.title, Window::kScreenBounds.size, windowOptions.scale, windowOptions.fullscreen},
+        error);
     if (!window) {
         reportError(app, error);
         return kExitCannotPlay;
@@ -216,10 +215,10 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings.log = log ? &*log : nullptr;
     settings.controls = controlsForPlayers();
     settings.player = std::move(player);
-    DesktopLoop loop(
-        {*window, renderer, tilt, gamepads, log ? &*log : nullptr,
-         stats && *stats && std::strcmp(stats, "0") != 0, [&] { setWindowIcon(*window, art); }},
-        app.loader, std::move(settings));
+    DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
+                      stats && *stats && std::strcmp(stats, "0") != 0,
+                      [&] { setWindowIcon(*window, art, app.icon); }},
+                     app.loader, std::move(settings));
     return loop.run();
 }
 

@@ -22,7 +22,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string
     const int width = static_cast<int>(settings.screen.width);
     const int height = static_cast<int>(settings.screen.height);
     const WindowAndRenderer made = createWindowAndRenderer([&] {
-        return SDL_CreateWindow("Pomelo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        return SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width * scale.scale, height * scale.scale, flags);
     });
     SDL_Window* window = made.window;

@@ -1,9 +1,10 @@
 #pragma once
 
-// The game's one SDL window and its renderer. The window is titled "Pomelo", opens at a whole
-// scale of the 320 x 480 point screen that fits the display (see WindowScale.h), can be resized
-// down to the 1x picture and up (the picture keeps its aspect ratio), asks for the display's
-// full pixel density, and toggles fullscreen. The renderer is chosen as RendererChoice.h says.
+// The game's one SDL window and its renderer. The window bears the application's title, opens at a
+// whole scale of the 320 x 480 point screen that fits the display (see WindowScale.h), can be
+// resized down to the 1x picture and up (the picture keeps its aspect ratio), asks for the
+// display's full pixel density, and toggles fullscreen. The renderer is chosen as RendererChoice.h
+// says.
 //
 // The renderer does not wait for vertical sync: the loop paces frames itself, so that a present
 // never holds up a tick that is due.
@@ -23,6 +24,7 @@ namespace pomelo::platform::sdl {
 class SdlWindow {
   public:
     struct Settings {
+        const char* title;         // the window's title
         Size screen;               // in points
         std::optional<int> scale;  // unset: the largest that fits the display
         bool fullscreen = false;

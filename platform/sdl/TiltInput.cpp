@@ -27,7 +27,7 @@ double TiltInput::keyboardX() const {
 
 void TiltInput::setStick(double position) {
     const double magnitude = std::abs(position);
-    // Past the dead zone the scale restarts from zero, so the cloud starts gently.
+    // Past the dead zone the scale restarts from zero, so a tilt starts gently.
     stick_ = magnitude <= kStickDeadZone
                  ? 0.0
                  : std::copysign(std::min(1.0, (magnitude - kStickDeadZone) / (1 - kStickDeadZone)),
