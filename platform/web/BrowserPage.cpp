@@ -60,7 +60,8 @@ void BrowserPage::listen() {
     emscripten_set_touchmove_callback(kCanvas, this, true, onTouch);
     emscripten_set_mousedown_callback(kCanvas, this, true, onMouseDown);
     emscripten_set_mouseup_callback(kCanvas, this, true, onCanvasMouseUp);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouseUp);
+    // In the bubbling phase, after the canvas's own: a release over the canvas is taken there.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, onMouseUp);
     emscripten_set_mousemove_callback(kCanvas, this, true, onMouseMove);
     emscripten_set_click_callback(kCanvas, this, true, onClick);
     emscripten_set_visibilitychange_callback(this, true, onVisibility);

@@ -149,3 +149,27 @@ test('with ?autoplay the bot presses through the menus to a game at its level an
     await context.close();
   }
 });
+
+test('with a mouse, a button acts on release inside it; dragged off, it does nothing', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', {
+    device: { viewport: { width: 800, height: 900 } },
+  });
+  try {
+    const box = await page.locator('#screen').boundingBox();
+    const play = await page.evaluate(() => window.pomeloButtonCentre('secondClick'));
+    const at = (p) => ({ x: box.x + (p.x * box.width) / 320, y: box.y + (p.y * box.height) / 480 });
+    await sleep(300);
+    await page.mouse.move(at(play).x, at(play).y);
+    await page.mouse.down();
+    await page.mouse.move(at(play).x, box.y + box.height - 5, { steps: 5 });
+    await page.mouse.up();
+    await sleep(300);
+    assert.equal(page.logLines.filter((l) => l.event === 'present').length, 0, 'a press dragged off acted');
+    await page.mouse.move(at(play).x, at(play).y);
+    await page.mouse.down();
+    await page.mouse.up();
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
+  } finally {
+    await context.close();
+  }
+});
