@@ -109,20 +109,9 @@ int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::ui
 }
 
 int run(const Options& options, const AppInfo& app) {
+    std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
+    if (!steering) return kExitBadInput;
     std::string error;
-    std::optional<RecordedTilt> recording;
-    if (options.tiltFile) {
-        recording = loadTiltFile(*options.tiltFile, error);
-        if (!recording) {
-            reportError(app, error);
-            return kExitBadInput;
-        }
-    }
-    std::unique_ptr<Player> player = loadPlayer(options, app, error);
-    if (options.autoplay && !player) {
-        reportError(app, error);
-        return kExitBadInput;
-    }
     const std::string scriptName = options.script.value_or("-");
     auto cannotRead = [&](const std::string& why) {
         reportError(app,
@@ -141,8 +130,8 @@ int run(const Options& options, const AppInfo& app) {
     FileLineSink out(STDOUT_FILENO);
     GameSettings settings;
     settings.seed = options.seed;
-    settings.recording = recording ? &*recording : nullptr;
-    settings.player = std::move(player);
+    settings.recording = steering->recording ? &*steering->recording : nullptr;
+    settings.player = std::move(steering->player);
     settings.stop = [&out] { return out.failed(); };
     HeadlessGame game(app.loader, out, std::move(settings));
     auto cannotWrite = [&] {

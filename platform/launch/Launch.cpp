@@ -50,6 +50,24 @@ std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, s
     return player;
 }
 
+std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const AppInfo& app) {
+    SteeringInputs inputs;
+    std::string error;
+    if (options.tiltFile) {
+        inputs.recording = loadTiltFile(*options.tiltFile, error);
+        if (!inputs.recording) {
+            reportError(app, error);
+            return std::nullopt;
+        }
+    }
+    inputs.player = loadPlayer(options, app, error);
+    if (options.autoplay && !inputs.player) {
+        reportError(app, error);
+        return std::nullopt;
+    }
+    return inputs;
+}
+
 void reportError(const AppInfo& app, std::string_view message) {
     std::string line = std::string(app.name) + ": ";
     line.append(message);

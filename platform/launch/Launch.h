@@ -33,6 +33,15 @@ std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& e
 // and null with `error` set when it cannot play ("--autoplay: 'fast' is not a level: ...").
 std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, std::string& error);
 
+// What the command line names for steering, read before anything opens: the recorded tilt
+// (--tilt-file) and the bot (--autoplay).
+struct SteeringInputs {
+    std::optional<RecordedTilt> recording;
+    std::unique_ptr<Player> player;
+};
+// Reads them; on a mistake reports it in one line and returns nothing.
+std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const AppInfo& app);
+
 // "pomelo: <message>" on standard error, one line.
 void reportError(const AppInfo& app, std::string_view message);
 

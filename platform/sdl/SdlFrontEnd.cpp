@@ -126,14 +126,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     // What the command line names is read before any window opens, so that a mistake in it is
     // a one-line error rather than a window that flashes and closes.
     std::string error;
-    std::optional<RecordedTilt> recording;
-    if (options.tiltFile) {
-        recording = loadTiltFile(*options.tiltFile, error);
-        if (!recording) {
-            reportError(app, error);
-            return kExitBadInput;
-        }
-    }
+    std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
+    if (!steering) return kExitBadInput;
     std::optional<std::vector<ScriptCommand>> script;
     if (options.script) {
         script = loadScript(*options.script, error);
@@ -141,12 +135,6 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
             reportError(app, error);
             return kExitBadInput;
         }
-    }
-
-    std::unique_ptr<Player> player = loadPlayer(options, app, error);
-    if (options.autoplay && !player) {
-        reportError(app, error);
-        return kExitBadInput;
     }
 
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
@@ -203,7 +191,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     renderer.setArt(std::move(everyImage));
 
     TiltInput tilt;
-    if (recording) tilt.setRecording(&*recording);
+    if (steering->recording) tilt.setRecording(&*steering->recording);
     std::optional<FileLineSink> log;
     if (options.log) log.emplace(STDOUT_FILENO);
     Gamepads gamepads(tilt);
@@ -214,7 +202,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings.script = std::move(script);
     settings.log = log ? &*log : nullptr;
     settings.controls = controlsForPlayers();
-    settings.player = std::move(player);
+    settings.player = std::move(steering->player);
     DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
                       stats && *stats && std::strcmp(stats, "0") != 0,
                       [&] { setWindowIcon(*window, art, app.icon); }},
