@@ -238,6 +238,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     platform::Window& window = *session.runtime().keyWindow();
     GameCheck check(game);
     check.checkScreens();
+    // When the shown chain last changed, for the window's rule that a tap just after a screen
+    // appears presses nothing. A change inside a wait (a game's end) is seen at the end of its
+    // 10 ms step, so it is known only to that step.
+    // The title screen is shown at launch, not presented: no tap waits for it.
+    auto lastChain = check.chain();
+    Nanoseconds changedAt = session.now() - platform::Window::kNewScreenGuard;
+    Nanoseconds changeUncertainty = 0;
+    auto noteChain = [&](Nanoseconds uncertainty) {
+        auto now = check.chain();
+        if (now == lastChain) return;
+        lastChain = std::move(now);
+        changedAt = session.now();
+        changeUncertainty = uncertainty;
+    };
 
     auto press = [&](std::string_view action) {
         const auto before = check.chain();
@@ -280,8 +294,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                     broken("a tap reached a covered screen");
                 }
                 session.tap(p);
-                const auto expected = target ? check.after(before, target->actionName()) : before;
-                if (check.chain() != expected) broken("a tap went off the graph");
+                const Nanoseconds sinceChange = session.now() - changedAt;
+                const Nanoseconds guard = platform::Window::kNewScreenGuard;
+                const auto acted = target ? check.after(before, target->actionName()) : before;
+                const auto after = check.chain();
+                if (sinceChange >= guard) {
+                    if (after != acted) broken("a tap went off the graph");
+                } else if (sinceChange + changeUncertainty < guard) {
+                    if (after != before) broken("a tap just after a screen appeared acted");
+                } else if (after != acted && after != before) {
+                    broken("a tap went off the graph");
+                }
+                noteChain(0);
                 break;
             }
             case 3:
@@ -291,9 +315,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             case 5: {
                 const Nanoseconds end = session.now() + waitLength(data);
                 while (session.now() < end) {
+                    const Nanoseconds from = session.now();
                     session.step(std::min(end, session.now() + platform::milliseconds(10)));
                     check.checkScreens();
-                    check.chain();
+                    noteChain(session.now() - from);
                 }
                 break;
             }
@@ -312,7 +337,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 break;
         }
         check.checkScreens();
-        check.chain();
+        noteChain(0);
     }
     return 0;
 }
