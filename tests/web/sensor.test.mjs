@@ -82,7 +82,7 @@ test('a reading with null fields is no sample: the phone is not taken for level'
 });
 
 test('the sensor takes the tilt back from the keys once the phone moves', async () => {
-  const { context, page } = await openGame(browser, server, '?seed=3&log&script=scripts/steer.pomelo', {
+  const { context, page } = await openGame(browser, server, '?seed=3&log&script=scripts/steer-long.pomelo', {
     device: phone,
     accelerometer: { x: 0, y: 0, z: g },
   });
@@ -94,7 +94,7 @@ test('the sensor takes the tilt back from the keys once the phone moves', async 
     await setAccelerometer(page.cdp, { x: -2, y: 0, z: 9.6 });
     await sleep(300);
     const before = (await stats(page)).motionSamples;
-    await waitForLogLine(page, (l) => l.event === 'state' && l.time >= 1, 15_000);
+    await waitForLogLine(page, (l) => l.event === 'state' && l.time >= 3, 15_000);
     const [first, second] = page.logLines.filter((l) => l.event === 'state');
     assert.ok(before > 0);
     assert.ok(second.cloud.x > first.cloud.x, `${first.cloud.x} -> ${second.cloud.x}`);
