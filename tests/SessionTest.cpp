@@ -122,51 +122,58 @@ class StringSink final : public LineSink {
     std::vector<std::string> lines;
 };
 
-TEST(SessionScript, ASuspendedScriptKeepsItsSpacingInsteadOfCatchingUp) {
-    ParsedScript parsed = parseScript("wait 0.1\nstate\nwait 0.1\nstate\nwait 0.1\nstate\n");
-    ASSERT_FALSE(parsed.error);
+// A session playing `script`, seeded, its log kept as lines.
+struct ScriptedSession {
+    static SessionSettings settingsFor(const char* script, StringSink& log) {
+        ParsedScript parsed = parseScript(script);
+        EXPECT_FALSE(parsed.error);
+        SessionSettings settings;
+        settings.seed = 1;
+        settings.script = std::move(parsed.commands);
+        settings.log = &log;
+        return settings;
+    }
+    explicit ScriptedSession(const char* script)
+        : session(&loadMainInterface, frontEnd, settingsFor(script, log)) {}
+
     CountingFrontEnd frontEnd;
     StringSink log;
-    SessionSettings settings;
-    settings.seed = 1;
-    settings.script = std::move(parsed.commands);
-    settings.log = &log;
-    Session session(&loadMainInterface, frontEnd, std::move(settings));
+    Session session;
+};
+
+TEST(SessionScript, ASuspendedScriptKeepsItsSpacingInsteadOfCatchingUp) {
+    ScriptedSession scripted("wait 0.1\nstate\nwait 0.1\nstate\nwait 0.1\nstate\n");
+    Session& session = scripted.session;
+    const std::vector<std::string>& lines = scripted.log.lines;
     session.step(milliseconds(150));
-    ASSERT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
     session.suspend();
     session.step(milliseconds(3000));
     session.resume(milliseconds(5000));
     session.step(milliseconds(5000));
-    EXPECT_EQ(log.lines.size(), 1u) << "the second state came in a burst on return";
+    EXPECT_EQ(lines.size(), 1u) << "the second state came in a burst on return";
     EXPECT_EQ(session.scriptDeadline(), milliseconds(5050));
     session.step(milliseconds(5049));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
     session.step(milliseconds(5050));
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[1].rfind("{\"event\":\"state\",\"time\":5.05,", 0), 0u) << log.lines[1];
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("{\"event\":\"state\",\"time\":5.05,", 0), 0u) << lines[1];
     EXPECT_EQ(session.scriptDeadline(), milliseconds(5150)) << "the next wait is as long as ever";
     session.step(milliseconds(5150));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 TEST(SessionScript, TimersDueWithAScriptCommandFireFirst) {
-    ParsedScript parsed = parseScript("wait 0.02\nstate\n");
-    ASSERT_FALSE(parsed.error);
-    CountingFrontEnd frontEnd;
-    StringSink log;
-    SessionSettings settings;
-    settings.seed = 1;
-    settings.script = std::move(parsed.commands);
-    settings.log = &log;
-    Session session(&loadMainInterface, frontEnd, std::move(settings));
+    ScriptedSession scripted("wait 0.02\nstate\n");
+    Session& session = scripted.session;
+    const std::vector<std::string>& lines = scripted.log.lines;
     session.runtime().runLoop().scheduleRepeating(
         kTick, [&] { session.runtime().eventLog()->event("tick").write(); });
     session.step(milliseconds(20));
-    ASSERT_EQ(log.lines.size(), 3u);
-    EXPECT_EQ(log.lines[0].rfind("{\"event\":\"tick\",\"time\":0.01,", 0), 0u) << log.lines[0];
-    EXPECT_EQ(log.lines[1].rfind("{\"event\":\"tick\",\"time\":0.02,", 0), 0u) << log.lines[1];
-    EXPECT_EQ(log.lines[2].rfind("{\"event\":\"state\",\"time\":0.02,", 0), 0u) << log.lines[2];
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("{\"event\":\"tick\",\"time\":0.01,", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("{\"event\":\"tick\",\"time\":0.02,", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("{\"event\":\"state\",\"time\":0.02,", 0), 0u) << lines[2];
     EXPECT_TRUE(session.scriptFinished());
     EXPECT_EQ(session.scriptDeadline(), std::nullopt);
 }
