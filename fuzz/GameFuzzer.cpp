@@ -18,6 +18,7 @@
 #include "platform/EventLog.h"
 #include "platform/Window.h"
 #include "platform/launch/Session.h"
+#include "tests/SessionInternals.h"
 
 namespace pomelo {
 namespace {
@@ -40,9 +41,7 @@ class Discard final : public platform::LineSink {
 class FuzzFrontEnd final : public platform::FrontEnd {
   public:
     Nanoseconds now() const override { return 0; }
-    platform::TiltSource* tiltSource() override { return &tilt; }
     void present(const platform::DrawList&) override {}
-    platform::SettableTilt tilt;
 };
 
 const char* const kActions[] = {"secondClick",
@@ -234,8 +233,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     settings.log = &log;
     settings.longestStep = 0;
     platform::Session session(&loadMainInterface, frontEnd, std::move(settings));
-    auto& game = static_cast<PomeloMainInterface&>(session.application().mainInterface());
-    platform::Window& window = *session.runtime().keyWindow();
+    auto& game = static_cast<PomeloMainInterface&>(
+        platform::SessionInternals::application(session).mainInterface());
+    platform::Window& window = *platform::SessionInternals::runtime(session).keyWindow();
     GameCheck check(game);
     check.checkScreens();
     // When the shown chain last changed, for the window's rule that a tap just after a screen
@@ -310,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             }
             case 3:
             case 4:
-                frontEnd.tilt.setX(tiltSample(data));
+                session.tilt().scriptTilted(tiltSample(data));
                 break;
             case 5: {
                 const Nanoseconds end = session.now() + waitLength(data);
@@ -331,7 +331,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 break;
             }
             default:
-                if (platform::EventLog* eventLog = session.runtime().eventLog()) {
+                if (platform::EventLog* eventLog =
+                        platform::SessionInternals::runtime(session).eventLog()) {
                     game.logState(*eventLog);
                 }
                 break;

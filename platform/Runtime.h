@@ -27,6 +27,7 @@ class Runtime {
     RunLoop& runLoop() { return runLoop_; }
     const RunLoop& runLoop() const { return runLoop_; }
     Accelerometer& sharedAccelerometer() { return accelerometer_; }
+    const Accelerometer& sharedAccelerometer() const { return accelerometer_; }
     RandomSource& random() { return *random_; }
 
     Window* keyWindow() const { return keyWindow_; }

@@ -74,6 +74,8 @@ class Window final : public View {
     // Presses the top screen's way back (its shown button of ButtonRole::back), if it has one.
     bool pressBackButton();
 
+    // Whether a shown button of the top screen lies at `p`.
+    bool hasShownButtonAt(Point p) const { return buttonAt(p) != nullptr; }
     // The shown button wired to `action` on the top screen, if there is one.
     Button* findButton(std::string_view action) const;
 

@@ -8,6 +8,7 @@
 #include "Classes/MainInterface.h"
 #include "platform/Window.h"
 #include "platform/launch/Session.h"
+#include "tests/SessionInternals.h"
 
 namespace pomelo {
 namespace {
@@ -17,9 +18,7 @@ using platform::Nanoseconds;
 class NoFrontEnd final : public platform::FrontEnd {
   public:
     Nanoseconds now() const override { return 0; }
-    platform::TiltSource* tiltSource() override { return &person; }
     void present(const platform::DrawList&) override {}
-    platform::SettableTilt person;
 };
 
 // Collects the log's lines.
@@ -52,7 +51,8 @@ struct BotSession {
         session->step(session->now() + platform::nanosecondsFromSeconds(seconds));
     }
     PomeloMainInterface& game() {
-        return static_cast<PomeloMainInterface&>(session->application().mainInterface());
+        return static_cast<PomeloMainInterface&>(
+            platform::SessionInternals::application(*session).mainInterface());
     }
 
     NoFrontEnd frontEnd;
@@ -128,18 +128,27 @@ TEST(Autoplay, DodgingTheBurrScoresMoreThanFollowingTheFruit) {
 }
 
 TEST(Autoplay, AnyInputOfThePersonTakesOver) {
-    BotSession bot({});
-    bot.playFor(2);
-    ASSERT_TRUE(bot.session->botPlays());
-    bot.session->tap({1, 1});
-    EXPECT_FALSE(bot.session->botPlays());
-    // The person's tilt steers again, and nothing presses the buttons any more.
-    EXPECT_EQ(bot.session->runtime().sharedAccelerometer().tiltSource(), &bot.frontEnd.person);
-    const std::size_t lines = bot.log.all.size();
-    bot.frontEnd.person.setX(0);
-    bot.playFor(600);
-    for (std::size_t i = lines; i < bot.log.all.size(); ++i) {
-        EXPECT_EQ(bot.log.all[i].find("\"event\":\"start\""), std::string::npos);
+    const std::function<void(platform::Session&)> inputs[] = {
+        [](platform::Session& s) {
+            s.tap({1, 1});
+        },
+        [](platform::Session& s) { s.moveFocus(platform::FocusMove::next); },
+        [](platform::Session& s) { s.tilt().setKey(platform::TiltKey::d, true); },
+        [](platform::Session& s) { s.tilt().setStick(0.5); },
+    };
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        BotSession bot({});
+        bot.playFor(2);
+        ASSERT_TRUE(bot.session->status().botPlays);
+        inputs[i](*bot.session);
+        EXPECT_FALSE(bot.session->status().botPlays) << "input " << i;
+        // The person's tilt steers, and nothing presses the buttons any more.
+        EXPECT_NE(bot.session->tilt().steering(bot.session->now()), platform::TiltInput::bot);
+        const std::size_t lines = bot.log.all.size();
+        bot.playFor(600);
+        for (std::size_t l = lines; l < bot.log.all.size(); ++l) {
+            EXPECT_EQ(bot.log.all[l].find("\"event\":\"start\""), std::string::npos) << i;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/MainInterface.h"
 #include "platform/Window.h"
 #include "platform/launch/Session.h"
+#include "tests/SessionInternals.h"
 
 namespace pomelo::platform {
 namespace {
@@ -17,7 +18,6 @@ constexpr Nanoseconds kTick = milliseconds(10);
 class CountingFrontEnd final : public FrontEnd {
   public:
     Nanoseconds now() const override { return 0; }
-    TiltSource* tiltSource() override { return nullptr; }
     void present(const DrawList& list) override {
         ++presented;
         last = list;
@@ -39,8 +39,8 @@ class SessionTest : public ::testing::Test {
 
     // Every firing of a fresh 10 ms timer, as the session's clock reads it.
     std::vector<Nanoseconds>& countTicks() {
-        session.runtime().runLoop().scheduleRepeating(kTick,
-                                                      [this] { ticks.push_back(session.now()); });
+        SessionInternals::runtime(session).runLoop().scheduleRepeating(
+            kTick, [this] { ticks.push_back(session.now()); });
         return ticks;
     }
 
@@ -85,7 +85,7 @@ TEST_F(SessionTest, PresentsOnlyAChangedPictureOrWhenAskedToRepaint) {
     session.repaint();
     EXPECT_TRUE(session.presentIfChanged());
     // The title screen's "Play" button opens the difficulty menu: a new picture.
-    Window& window = *session.runtime().keyWindow();
+    Window& window = *SessionInternals::runtime(session).keyWindow();
     const Button* play = window.findButton("secondClick");
     ASSERT_NE(play, nullptr);
     EXPECT_TRUE(session.tap({play->frame().origin.x + 2, play->frame().origin.y + 2}));
@@ -100,7 +100,7 @@ TEST(SessionControls, TheAboutScreenShowsTheFrontEndsControlsAndTheVersion) {
     SessionSettings settings;
     settings.controls = "Squeeze the lemon to tilt.";
     Session session(&loadMainInterface, frontEnd, std::move(settings));
-    Window& window = *session.runtime().keyWindow();
+    Window& window = *SessionInternals::runtime(session).keyWindow();
     window.findButton("aboutClick")->press();
     session.presentIfChanged();
     std::vector<std::string> texts;
@@ -167,14 +167,14 @@ TEST(SessionScript, TimersDueWithAScriptCommandFireFirst) {
     ScriptedSession scripted("wait 0.02\nstate\n");
     Session& session = scripted.session;
     const std::vector<std::string>& lines = scripted.log.lines;
-    session.runtime().runLoop().scheduleRepeating(
-        kTick, [&] { session.runtime().eventLog()->event("tick").write(); });
+    SessionInternals::runtime(session).runLoop().scheduleRepeating(
+        kTick, [&] { SessionInternals::runtime(session).eventLog()->event("tick").write(); });
     session.step(milliseconds(20));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("{\"event\":\"tick\",\"time\":0.01,", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("{\"event\":\"tick\",\"time\":0.02,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("{\"event\":\"state\",\"time\":0.02,", 0), 0u) << lines[2];
-    EXPECT_TRUE(session.scriptFinished());
+    EXPECT_EQ(session.status().scriptError, nullptr);
     EXPECT_EQ(session.scriptDeadline(), std::nullopt);
 }
 

@@ -14,7 +14,6 @@
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/LineStream.h"
 #include "platform/launch/RecordedTilt.h"
-#include "platform/launch/ReplayTilt.h"
 #include "platform/launch/Script.h"
 #include "platform/launch/ShownInput.h"
 
@@ -248,23 +247,6 @@ TEST(LineStream, AReadErrorIsAFailureNotTheEnd) {
     EXPECT_EQ(stream.next(line), LineStream::Status::failed);
     EXPECT_EQ(stream.error(), "Is a directory");
     ::close(fd);
-}
-
-TEST(ReplayTilt, TheRecordingOrTheScriptWhicheverWasUsedLastSteers) {
-    const RecordedTilt recording({{milliseconds(100), 0.5}, {milliseconds(300), -0.25}});
-    SettableTilt script;
-    ReplayTilt tilt(recording);
-    tilt.setScriptTilt(&script);
-    EXPECT_EQ(tilt.x(milliseconds(50)), 0);  // level before either is used
-    EXPECT_EQ(tilt.x(milliseconds(100)), 0.5);
-    script.setX(1);
-    tilt.scriptDidTilt(milliseconds(200));
-    EXPECT_EQ(tilt.x(milliseconds(200)), 1);
-    EXPECT_EQ(tilt.x(milliseconds(299)), 1);
-    EXPECT_EQ(tilt.x(milliseconds(300)), -0.25);  // the recording moved on: it steers again
-    script.setX(0.75);
-    tilt.scriptDidTilt(milliseconds(300));  // a script line at the same instant comes after
-    EXPECT_EQ(tilt.x(milliseconds(300)), 0.75);
 }
 
 TEST(CommandLine, EchoesBadFlagsEscapedAndTakesAutoplayWithOrWithoutALevel) {

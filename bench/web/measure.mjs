@@ -77,7 +77,7 @@ async function pace(browser, server, rate) {
     const real = b.pageSeconds - a.pageSeconds;
     const updates = b.tiltReads - a.tiltReads;
     return {
-      ticks: (b.firings - a.firings - updates) / game,
+      ticks: (b.timerFirings - a.timerFirings - updates) / game,
       updates: updates / game,
       kept: game / real,
       frames: (b.frames - a.frames) / real,

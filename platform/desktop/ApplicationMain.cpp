@@ -10,6 +10,7 @@
 
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
+#include "platform/launch/ControlsText.h"
 #include "platform/launch/Launch.h"
 #include "platform/launch/OpenWindow.h"
 #include "platform/launch/ShownInput.h"
@@ -57,19 +58,9 @@ class QuitSignalsHeld {
     sigset_t quitting_;
 };
 
-// What --help says after the flags: the window's controls (platform/sdl/KeyBindings.h has the
-// table), and how to choose its renderer.
+// What --help says after the flags: the window's controls, and how to choose its renderer.
 std::string helpEpilogue() {
-    return "Controls:\n"
-           "  Left, Right, A, D   tilt (Left and Right move the focus where nothing is steered)\n"
-           "  Tab, Up, Down       move the focus ring over the buttons (Shift+Tab goes back)\n"
-           "  Enter, Space        press the focused button\n"
-           "  Escape              back; pause where there is no way back\n"
-           "  P                   pause; any key, click or gamepad button plays on\n"
-           "  F11                 fullscreen\n"
-           "  Ctrl+Q              quit\n"
-           "  gamepad             left stick or motion sensor tilts; D-pad moves the focus,\n"
-           "                      A presses, B is back, Start pauses\n"
+    return std::string(desktopControlsTable()) +
            "\nEnvironment:\n"
            "  SDL_RENDER_DRIVER   the window's renderer: software, or opengl for the GPU\n"
            "                      (by default the GPU, unless its driver draws on the CPU)\n";

@@ -7,36 +7,32 @@
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
 #include "platform/launch/LineStream.h"
-#include "platform/launch/ReplayTilt.h"
 #include "platform/launch/Session.h"
-#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform::headless {
 
 namespace {
 
-class Headless final : public FrontEnd {
+// Simulated time: the clock is wherever the game's last step took it.
+class HeadlessFrontEnd final : public FrontEnd {
   public:
     Nanoseconds now() const override { return now_; }
-    TiltSource* tiltSource() override { return tilt_; }
     void present(const DrawList&) override {}
 
     void setNow(Nanoseconds now) { now_ = now; }
-    void setTiltSource(TiltSource* tilt) { tilt_ = tilt; }
 
   private:
     Nanoseconds now_ = 0;
-    TiltSource* tilt_ = nullptr;
 };
 
-SessionSettings sessionSettings(std::optional<std::uint64_t> seed, LineSink& log,
-                                std::unique_ptr<Player> player) {
+SessionSettings sessionSettings(GameSettings& game, LineSink& log) {
     SessionSettings settings;
-    settings.seed = seed;
+    settings.seed = game.seed;
     settings.log = &log;
     // Simulated time has no stalls to drop.
     settings.longestStep = 0;
-    settings.player = std::move(player);
+    settings.recording = std::move(game.recording);
+    settings.player = std::move(game.player);
     return settings;
 }
 
@@ -44,25 +40,10 @@ SessionSettings sessionSettings(std::optional<std::uint64_t> seed, LineSink& log
 
 struct HeadlessGame::Parts {
     Parts(MainInterfaceLoader loader, LineSink& log, GameSettings& settings)
-        : session(loader, withTilt(settings.recording),
-                  sessionSettings(settings.seed, log, std::move(settings.player))),
-          stop(std::move(settings.stop)) {
-        if (replay) {
-            replay->setScriptTilt(&session.scriptTilt());
-            session.setScriptTiltListener([this] { replay->scriptDidTilt(session.now()); });
-        }
-    }
+        : session(loader, frontEnd, sessionSettings(settings, log)),
+          stop(std::move(settings.stop)) {}
 
-    Headless& withTilt(const RecordedTilt* recording) {
-        if (recording) {
-            replay.emplace(*recording);
-            frontEnd.setTiltSource(&*replay);
-        }
-        return frontEnd;
-    }
-
-    std::optional<ReplayTilt> replay;
-    Headless frontEnd;
+    HeadlessFrontEnd frontEnd;
     Session session;
     std::function<bool()> stop;
 };
@@ -74,7 +55,7 @@ HeadlessGame::~HeadlessGame() = default;
 
 bool HeadlessGame::run(ScriptCommand command) {
     Session& session = parts_->session;
-    if (session.scriptError()) return false;
+    if (session.status().scriptError) return false;
     session.appendScript(std::move(command));
     while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
         // While timers fire, a long wait goes a simulated second at a time, so that a log
@@ -87,11 +68,11 @@ bool HeadlessGame::run(ScriptCommand command) {
         session.step(to);
         if (parts_->stop && parts_->stop()) return false;
     }
-    return !session.scriptError();
+    return session.status().scriptError == nullptr;
 }
 
-const std::optional<ScriptError>& HeadlessGame::error() const {
-    return parts_->session.scriptError();
+const ScriptError* HeadlessGame::error() const {
+    return parts_->session.status().scriptError;
 }
 
 int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
@@ -114,8 +95,7 @@ int run(const Options& options, const AppInfo& app) {
     std::string error;
     const std::string scriptName = options.script.value_or("-");
     auto cannotRead = [&](const std::string& why) {
-        reportError(app,
-                    "cannot read script " + shownInput(scriptName, kShownPathLength) + ": " + why);
+        reportError(app, cannotReadScript(scriptName, why));
         return kExitBadInput;
     };
     const int fd = openLineStream(scriptName, error);
@@ -130,7 +110,7 @@ int run(const Options& options, const AppInfo& app) {
     FileLineSink out(STDOUT_FILENO);
     GameSettings settings;
     settings.seed = options.seed;
-    settings.recording = steering->recording ? &*steering->recording : nullptr;
+    settings.recording = std::move(steering->recording);
     settings.player = std::move(steering->player);
     settings.stop = [&out] { return out.failed(); };
     HeadlessGame game(app.loader, out, std::move(settings));

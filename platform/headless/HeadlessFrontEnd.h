@@ -36,9 +36,9 @@ namespace pomelo::platform::headless {
 int run(const Options& options, const AppInfo& app);
 
 struct GameSettings {
-    std::optional<std::uint64_t> seed;        // the system's random numbers when unset
-    const RecordedTilt* recording = nullptr;  // --tilt-file; not owned
-    std::unique_ptr<Player> player;           // --autoplay
+    std::optional<std::uint64_t> seed;      // the system's random numbers when unset
+    std::optional<RecordedTilt> recording;  // --tilt-file
+    std::unique_ptr<Player> player;         // --autoplay
     // Asked after every step; true stops the game where it is (a log nobody reads).
     std::function<bool()> stop;
 };
@@ -54,7 +54,8 @@ class HeadlessGame {
     // Runs `command` to its end (a wait, to the end of the wait). Returns false when it failed
     // (error() says why) or when `stop` said so.
     bool run(ScriptCommand command);
-    const std::optional<ScriptError>& error() const;
+    // The failed command's error; null while the script runs well.
+    const ScriptError* error() const;
 
   private:
     struct Parts;

@@ -1,45 +1,51 @@
 #pragma once
 
-// The contract between the platform and a front end: what a front end must provide, and the one
-// function it calls to run the application. The desktop window (platform/sdl/), the browser
-// (platform/web/) and the headless mode (platform/headless/) each implement it.
+// The contract between the platform and a front end. The desktop window (platform/sdl/,
+// DesktopFrontEnd), the browser (platform/web/, BrowserFrontEnd) and the headless mode
+// (platform/headless/, HeadlessFrontEnd) each implement it. A front end only turns its device's
+// events into the calls below and draws what it is given: every rule of the game, and every rule
+// of how a player's input is taken (what a press presses, what steers, what "playing" is), lives
+// behind the Session.
 //
-// A front end provides:
-// - A clock: now(), monotonic, in nanoseconds since launch. The application never reads it
-//   itself; the front end passes it to Session::step.
-// - The tilt source: the TiltSource the shared accelerometer samples when an update is due
-//   (keys, a gamepad, a phone's sensor, a recording). Null means the script's tilt steers alone.
-// - Pointers in screen points: Session::pointerDown(), pointerMoved() and pointerUp() with a
-//   point in the 320 x 480 window, however large the picture is drawn (or tap() where only
-//   whole taps are known). Whether a press presses a button is the platform's rule, the same
-//   on every front end (see Window.h).
-// - Keys or buttons for moving the focus, if it has any: Session::moveFocus(), pressFocused()
-//   and pressBackButton(). The focus ring and pressed buttons come in the draw list.
-// - Presenting a draw list: present() shows one picture of the view tree, back to front. It is
-//   called by Session::presentIfChanged only when the picture differs from the last one.
-// - Suspend and resume: Session::suspend() when the application goes to the background (a
-//   minimised window, a hidden tab), Session::resume() when it comes back; nothing missed in
-//   between is replayed, and a script waits meanwhile. A front end that pauses (the desktop,
-//   when its window loses the focus) draws its own sign over Session::presented().
+// PROVIDES (the two functions of this class):
+//   now()          a monotonic clock in nanoseconds since launch. The application never reads
+//                  it; the front end passes it to Session::step.
+//   present(list)  shows one picture of the view tree, back to front, in 320 x 480 points
+//                  however large it is drawn. Called by Session::presentIfChanged only when the
+//                  picture differs from the last one, or after Session::repaint.
 //
-// And it calls Session::step(now) whenever something may be due (at Session::nextDeadline(), or
-// once per display frame), then presentIfChanged() when it wants a frame. step() walks the game's
-// clock through every deadline up to `now`, so each timer firing sees its own deadline and a
-// slow frame loses no tick; a gap longer than Session::kLongestStep is dropped, not replayed.
+// CALLS (on its Session):
+//   step(now)                whenever something may be due: at nextDeadline(), or once a frame.
+//                            It walks the game's clock through every deadline up to `now`, so each
+//                            timer sees its own deadline and a slow frame loses no tick; a gap
+//                            longer than SessionSettings::kLongestStep is dropped, not replayed.
+//   presentIfChanged()       when it wants a frame; repaint() first after a resize or an expose.
+//   pointerDown/Moved/Up/Cancelled(pointer, point)
+//                            fingers and the mouse in window points, each with its own number;
+//                            tap(point) where only whole taps are known.
+//   moveFocus, pressFocused, pressBackButton
+//                            keys or buttons that move a focus ring, if it has any.
+//   tilt()                   the steering inputs it has: tilt keys, sticks, motion sensors.
+//   suspend(), resume(now)   the application went to the background and came back.
+//   status()                 whether a game is being played, the script's error, figures.
+//
+// LACKS, front end by front end (each header says more):
+//   desktop window   a phone's motion sensor (a gamepad's stands in), a wake lock.
+//   browser          gamepads, recorded tilt files, a fullscreen key, keyboard focus keys
+//                    (Tab, Enter, Esc) and a pause sign: a hidden page suspends the game.
+//   headless         a picture (present() draws nothing), pointers and keys (the script's press
+//                    commands press buttons by their action), suspension, the real clock.
 
 #include "platform/DrawList.h"
 #include "platform/Time.h"
 
 namespace pomelo::platform {
 
-class TiltSource;
-
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
 
     virtual Nanoseconds now() const = 0;
-    virtual TiltSource* tiltSource() = 0;
     virtual void present(const DrawList& list) = 0;
 };
 

@@ -12,10 +12,16 @@ namespace {
 constexpr std::size_t kLargestScript = 64u << 20;
 }  // namespace
 
+std::string cannotReadScript(std::string_view name, std::string_view why) {
+    std::string message = "cannot read script " + shownInput(name, kShownPathLength) + ": ";
+    message.append(why);
+    return message;
+}
+
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
     const TextFile file = readTextFile(path, kLargestScript);
     if (file.error) {
-        error = "cannot read script " + shownInput(path, kShownPathLength) + ": " + *file.error;
+        error = cannotReadScript(path, *file.error);
         return std::nullopt;
     }
     ParsedScript parsed = parseScript(file.text);

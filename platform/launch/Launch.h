@@ -26,6 +26,10 @@ inline constexpr int kExitBadInput = 2;    // a bad flag, script or tilt file
 // "script line 3: ...".
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error);
 
+// "cannot read script 'walk.pomelo': No such file or directory": a script that cannot be read,
+// whichever front end found out, with its name shown as ShownInput.h shows untrusted text.
+std::string cannotReadScript(std::string_view name, std::string_view why);
+
 // The same for --tilt-file: "--tilt-file walk.tilt:3: ...".
 std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& error);
 

@@ -96,8 +96,10 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser) {
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Application& application,
-                           SettableTilt& tilt)
-    : commands_(commands.begin(), commands.end()), application_(application), tilt_(tilt) {}
+                           std::function<void(double x)> tilt)
+    : commands_(commands.begin(), commands.end()),
+      application_(application),
+      tilt_(std::move(tilt)) {}
 
 void ScriptPlayer::append(ScriptCommand command) {
     commands_.push_back(std::move(command));
@@ -131,8 +133,7 @@ std::optional<Nanoseconds> ScriptPlayer::runDue(Nanoseconds now) {
                 break;
             }
             case ScriptCommand::Kind::tilt:
-                tilt_.setX(command.tilt);
-                if (onTilt_) onTilt_();
+                if (tilt_) tilt_(command.tilt);
                 break;
             case ScriptCommand::Kind::state:
                 if (EventLog* log = application_.runtime().eventLog()) {

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Accelerometer.h"
 #include "platform/Time.h"
 #include "platform/launch/LineReader.h"
 
@@ -68,9 +67,9 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser = {});
 
 class ScriptPlayer {
   public:
-    // `tilt` is the source the script's tilt commands set; the front end makes it the tilt in
-    // use when a tilt command runs (see onTilt).
-    ScriptPlayer(std::vector<ScriptCommand> commands, Application& application, SettableTilt& tilt);
+    // `tilt` is told of each tilt command as it runs, with the tilt in g.
+    ScriptPlayer(std::vector<ScriptCommand> commands, Application& application,
+                 std::function<void(double x)> tilt);
 
     // Runs every command due at `now`: commands run one after another until a wait that ends
     // after `now`. Returns the instant the next command is due, or nullopt when the script has
@@ -90,18 +89,13 @@ class ScriptPlayer {
     bool finished() const { return commands_.empty() || error_.has_value(); }
     const std::optional<ScriptError>& error() const { return error_; }
 
-    // Called after each tilt command, so that a front end can make the script's tilt the one
-    // in use (the player used it last).
-    void setTiltListener(std::function<void()> listener) { onTilt_ = std::move(listener); }
-
   private:
     // Only what is still to run, so that a stream played for hours keeps no history.
     std::deque<ScriptCommand> commands_;
     Application& application_;
-    SettableTilt& tilt_;
+    std::function<void(double x)> tilt_;
     std::optional<Nanoseconds> cursor_;
     std::optional<ScriptError> error_;
-    std::function<void()> onTilt_;
 };
 
 }  // namespace pomelo::platform

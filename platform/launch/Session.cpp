@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Button.h"
+#include "platform/ViewController.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -30,27 +33,37 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
     : frontEnd_(frontEnd),
       clock_(nullptr),
       runtime_(makeClock(clock_), makeRandom(settings.seed)),
-      longestStep_(settings.longestStep) {
-    TiltSource* tilt = frontEnd_.tiltSource();
-    runtime_.sharedAccelerometer().setTiltSource(tilt ? tilt : &scriptTilt_);
+      longestStep_(settings.longestStep),
+      tilt_(*clock_),
+      recording_(std::move(settings.recording)) {
+    runtime_.sharedAccelerometer().setTiltSource(&tilt_);
+    if (recording_) tilt_.setRecording(&*recording_);
     runtime_.setControlsDescription(std::move(settings.controls));
     if (settings.log) log_.emplace(*settings.log, runtime_.clock());
     application_.emplace(runtime_, loader, log_ ? &*log_ : nullptr);
     if (settings.script) {
-        player_.emplace(std::move(*settings.script), *application_, scriptTilt_);
+        makeScriptRunner(std::move(*settings.script));
         scriptDue_ = clock_->now();
     }
     if (settings.player) {
         bot_ = std::move(settings.player);
-        runtime_.sharedAccelerometer().setTiltSource(&bot_->tilt());
+        tilt_.setBot(&bot_->tilt());
+        tilt_.onPersonTookOver([this] {
+            bot_.reset();
+            botDue_.reset();
+        });
         botDue_ = clock_->now();
     }
 }
 
+void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
+    player_.emplace(std::move(commands), *application_,
+                    [this](double x) { tilt_.scriptTilted(x); });
+}
+
 void Session::appendScript(ScriptCommand command) {
     if (!player_) {
-        player_.emplace(std::vector<ScriptCommand>{}, *application_, scriptTilt_);
-        if (tiltListener_) player_->setTiltListener(tiltListener_);
+        makeScriptRunner({});
     } else if (player_->error()) {
         return;
     }
@@ -59,11 +72,7 @@ void Session::appendScript(ScriptCommand command) {
 }
 
 void Session::personTookOver() {
-    if (!bot_) return;
-    TiltSource* tilt = frontEnd_.tiltSource();
-    runtime_.sharedAccelerometer().setTiltSource(tilt ? tilt : &scriptTilt_);
-    bot_.reset();
-    botDue_.reset();
+    tilt_.personTookOver();
 }
 
 void Session::letBotLook() {
@@ -125,20 +134,33 @@ bool Session::onKeyWindow(Input input) {
     return true;
 }
 
-bool Session::pointerDown(Point p) {
+bool Session::pointerDown(PointerId pointer, Point p) {
     personTookOver();
+    Window* window = runtime_.keyWindow();
+    tilt_.pointerDown(pointer, p, window && window->hasShownButtonAt(p));
+    // A second finger while one works the buttons can only steer.
+    if (buttonPointer_) return false;
+    buttonPointer_ = pointer;
     return onKeyWindow([p](Window& w) { return w.pointerDown(p); });
 }
 
-bool Session::pointerMoved(Point p) {
+bool Session::pointerMoved(PointerId pointer, Point p) {
+    tilt_.pointerMoved(pointer, p);
+    if (buttonPointer_ != pointer) return false;
     return onKeyWindow([p](Window& w) { return w.pointerMoved(p); });
 }
 
-bool Session::pointerUp(Point p) {
+bool Session::pointerUp(PointerId pointer, Point p) {
+    tilt_.pointerUp(pointer);
+    if (buttonPointer_ != pointer) return false;
+    buttonPointer_.reset();
     return onKeyWindow([p](Window& w) { return w.pointerUp(p); });
 }
 
-bool Session::pointerCancelled() {
+bool Session::pointerCancelled(PointerId pointer) {
+    tilt_.pointerUp(pointer);
+    if (buttonPointer_ != pointer) return false;
+    buttonPointer_.reset();
     return onKeyWindow([](Window& w) { return w.pointerCancelled(); });
 }
 
@@ -165,6 +187,8 @@ bool Session::pressBackButton() {
 void Session::suspend() {
     RunLoop& runLoop = runtime_.runLoop();
     if (runLoop.isSuspended()) return;
+    if (buttonPointer_) pointerCancelled(*buttonPointer_);
+    tilt_.releaseHeld();
     runLoop.suspend();
     suspendedAt_ = clock_->now();
 }
@@ -197,14 +221,37 @@ bool Session::presentIfChanged() {
     return true;
 }
 
-const std::optional<ScriptError>& Session::scriptError() const {
-    static const std::optional<ScriptError> none;
-    return player_ ? player_->error() : none;
+bool Session::isPlaying() const {
+    const Window* window = runtime_.keyWindow();
+    const ViewController* top = window ? window->topViewController() : nullptr;
+    // A screen stays the accelerometer's delegate after its game, until another game starts;
+    // it is played only while it is also the screen shown.
+    const AccelerometerDelegate* steered = runtime_.sharedAccelerometer().delegate();
+    return top && steered && dynamic_cast<const ViewController*>(steered) == top;
 }
 
-void Session::setScriptTiltListener(std::function<void()> listener) {
-    tiltListener_ = std::move(listener);
-    if (player_) player_->setTiltListener(tiltListener_);
+SessionStatus Session::status() const {
+    SessionStatus status;
+    status.playing = isPlaying();
+    status.suspended = isSuspended();
+    status.botPlays = bot_ != nullptr;
+    status.scriptError = player_ && player_->error() ? &*player_->error() : nullptr;
+    status.timerFirings = runtime_.runLoop().firingCount();
+    status.tiltReads = tilt_.readCount();
+    status.clock = clock_->now();
+    return status;
+}
+
+std::optional<Point> Session::shownButtonCentre(std::string_view action) const {
+    const Window* window = runtime_.keyWindow();
+    const Button* button = window ? window->findButton(action) : nullptr;
+    if (!button) return std::nullopt;
+    Point centre = button->center();
+    for (const View* v = button->superview(); v; v = v->superview()) {
+        centre.x += v->frame().minX();
+        centre.y += v->frame().minY();
+    }
+    return centre;
 }
 
 }  // namespace pomelo::platform

@@ -1,16 +1,16 @@
 #pragma once
 
 // One launched application on a front end: the launch that every front end shares (random
-// source, runtime, tilt, event log, application, script) and the step that runs it. See
-// FrontEnd.h for how a front end drives it.
+// source, runtime, tilt, event log, application, script, bot) and the step that runs it. What a
+// front end provides and calls is in FrontEnd.h.
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/Accelerometer.h"
 #include "platform/Application.h"
 #include "platform/DrawList.h"
 #include "platform/EventLog.h"
@@ -20,11 +20,15 @@
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
 #include "platform/launch/Player.h"
+#include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/TiltArbiter.h"
 
 namespace pomelo::platform {
 
 struct SessionSettings {
+    static constexpr Nanoseconds kLongestStep = milliseconds(250);
+
     std::optional<std::uint64_t> seed;  // seeded random numbers; the system's when unset
     std::optional<std::vector<ScriptCommand>> script;
     LineSink* log = nullptr;  // where the event log goes; null writes none
@@ -32,16 +36,30 @@ struct SessionSettings {
     std::string controls;
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
     // time, where there are no gaps.
-    Nanoseconds longestStep = milliseconds(250);
-    // A bot that plays (--autoplay); it steers instead of the front end's tilt until the person
-    // at the front end takes over.
+    Nanoseconds longestStep = kLongestStep;
+    // A recorded tilt (--tilt-file), on the session's clock.
+    std::optional<RecordedTilt> recording;
+    // A bot that plays (--autoplay); it steers until the person at the front end takes over.
     std::unique_ptr<Player> player;
+};
+
+// What a front end may want to know of the session, read in one go.
+struct SessionStatus {
+    // A game is being played on the screen shown: its screen is on top and steered. Focus keys
+    // that double as tilt keys tilt only then; a wake lock is held only then.
+    bool playing = false;
+    bool suspended = false;
+    bool botPlays = false;
+    // The script's error, once a command failed; null while it runs well (or without one).
+    const ScriptError* scriptError = nullptr;
+    // Figures for the benchmarks and tests.
+    std::int64_t timerFirings = 0;
+    std::int64_t tiltReads = 0;
+    Nanoseconds clock = 0;  // the application's clock, where the last step left it
 };
 
 class Session {
   public:
-    static constexpr Nanoseconds kLongestStep = milliseconds(250);
-
     // The application launches here: its clock reads 0.
     Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings settings);
     Session(const Session&) = delete;
@@ -53,14 +71,20 @@ class Session {
     bool step(Nanoseconds now);
     // When step() next has something to do; nothing while suspended or idle.
     std::optional<Nanoseconds> nextDeadline() const;
+    // When the script's next command is due; nothing once it has finished or failed.
+    std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
+    Nanoseconds now() const { return clock_->now(); }
 
-    // Pointers (a finger, the mouse) in window points, one press at a time: a button acts when
-    // a press that began on it is released on it, and a press that begins just after a screen
-    // appeared does nothing (see Window.h). Each returns whether the picture may have changed.
-    bool pointerDown(Point p);
-    bool pointerMoved(Point p);
-    bool pointerUp(Point p);
-    bool pointerCancelled();
+    // Pointers (fingers, the mouse) in window points. One pointer at a time works the buttons:
+    // the first to go down while none is pressing; a button acts when a press that began on it
+    // is released on it, and a press that begins just after a screen appeared does nothing (see
+    // Window.h). Any pointer may also steer, by the tilt's rule (TiltArbiter.h). Each returns
+    // whether the picture may have changed.
+    bool pointerDown(PointerId pointer, Point p);
+    bool pointerMoved(PointerId pointer, Point p);
+    bool pointerUp(PointerId pointer, Point p);
+    // The pointer is gone without a release (it left the page, the front end lost it).
+    bool pointerCancelled(PointerId pointer);
     // A whole tap at `p`: down and up at one point. Returns whether a button took it.
     bool tap(Point p);
 
@@ -70,12 +94,21 @@ class Session {
     bool pressFocused();
     bool pressBackButton();
 
+    // Where the front end's steering goes: keys, sensors, sticks (pointers come through the
+    // pointer calls above).
+    TiltArbiter& tilt() { return tilt_; }
+
     // Nothing runs while suspended, the script included; its remaining commands keep their
-    // spacing from where it was suspended.
+    // spacing from where it was suspended. Pointers and held keys are let go: their releases
+    // may never arrive.
     void suspend();
     // Back from the background at `now`; what fell due meanwhile is dropped.
     void resume(Nanoseconds now);
-    bool isSuspended() const { return runtime_.runLoop().isSuspended(); }
+
+    SessionStatus status() const;
+    // The centre of the shown button wired to `action` on the top screen, in window points; for
+    // tests and bots that tap what a player sees.
+    std::optional<Point> shownButtonCentre(std::string_view action) const;
 
     // Presents the picture if it differs from the last one presented, or if repaint() asked.
     // Returns whether it presented.
@@ -89,27 +122,16 @@ class Session {
     // next step on, at the instant the script's waits so far have reached.
     void appendScript(ScriptCommand command);
 
-    // When the script's next command is due; nothing once it has finished or failed.
-    std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
-    bool scriptFinished() const { return !player_ || player_->finished(); }
-    const std::optional<ScriptError>& scriptError() const;
-    // The tilt the script's tilt commands set, and a listener told after each one, so that a
-    // front end can make it the tilt in use.
-    SettableTilt& scriptTilt() { return scriptTilt_; }
-    void setScriptTiltListener(std::function<void()> listener);
-
-    // The person at the front end did something (pressed a key, tapped): a bot playing stops
-    // and the front end's tilt steers again. Pointers going down, taps and the focus calls
-    // call it themselves.
-    void personTookOver();
-    bool botPlays() const { return bot_ != nullptr; }
-
-    Nanoseconds now() const { return clock_->now(); }
-    Runtime& runtime() { return runtime_; }
-    Application& application() { return *application_; }
-
   private:
+    // Tests reach the runtime and the application through it (tests/TestSupport.h).
+    friend struct SessionInternals;
+
+    bool isSuspended() const { return runtime_.runLoop().isSuspended(); }
+    bool isPlaying() const;
     void runScript();
+    void makeScriptRunner(std::vector<ScriptCommand> commands);
+    // The person at the front end did something: a bot playing stops for good.
+    void personTookOver();
     // Runs `input` on the key window, if there is one; marks the picture changed when it did.
     template <typename Input>
     bool onKeyWindow(Input input);
@@ -119,15 +141,17 @@ class Session {
     ManualClock* clock_;
     Runtime runtime_;
     Nanoseconds longestStep_;
-    SettableTilt scriptTilt_;
+    TiltArbiter tilt_;
+    std::optional<RecordedTilt> recording_;
     std::optional<EventLog> log_;
     std::optional<Application> application_;
     std::optional<ScriptPlayer> player_;
     std::optional<Nanoseconds> scriptDue_;
     Nanoseconds suspendedAt_ = 0;
-    std::function<void()> tiltListener_;
     std::unique_ptr<Player> bot_;
     std::optional<Nanoseconds> botDue_;
+    // The pointer working the buttons, if one is down.
+    std::optional<PointerId> buttonPointer_;
     bool changed_ = true;
     bool mustPresent_ = true;
     DrawList shown_;

@@ -96,7 +96,8 @@ bool Gamepads::handleEvent(const SDL_Event& event) {
                 // SDL reports the force that holds the pad up (a pad lying flat reads +g up);
                 // the game wants gravity's pull, which is the opposite: a pad rolled to the
                 // right reads negative x and is a tilt to the right.
-                tilt_.setSensor(-static_cast<double>(event.csensor.data[0]) / SDL_STANDARD_GRAVITY);
+                tilt_.setPadMotion(-static_cast<double>(event.csensor.data[0]) /
+                                   SDL_STANDARD_GRAVITY);
             }
             return true;
         default:

@@ -1,8 +1,8 @@
 #pragma once
 
 // Gamepads: the left stick, and the accelerometer of a pad that has one (through SDL's sensor
-// API), as tilt fed to a TiltInput; the D-pad and the A, B and Start buttons, passed on to a
-// listener for moving the focus, pressing, going back and pausing.
+// API), fed to the session's tilt (TiltArbiter.h); the D-pad and the A, B and Start buttons,
+// passed on to a listener for moving the focus, pressing, going back and pausing.
 //
 // SDL checks open joysticks every millisecond while it waits for events (its wait cannot sleep
 // on a joystick), so pads cost a busy loop whenever the game controller subsystem is running
@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/sdl/TiltInput.h"
+#include "platform/launch/TiltArbiter.h"
 
 namespace pomelo::platform::sdl {
 
@@ -27,7 +27,7 @@ enum class PadButton { up, down, left, right, a, b, start };
 
 class Gamepads {
   public:
-    explicit Gamepads(TiltInput& tilt) : tilt_(tilt) {}
+    explicit Gamepads(TiltArbiter& tilt) : tilt_(tilt) {}
     ~Gamepads() { setActive(false); }
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
@@ -49,7 +49,7 @@ class Gamepads {
     void open(int deviceIndex);
     void close(SDL_JoystickID id);
 
-    TiltInput& tilt_;
+    TiltArbiter& tilt_;
     bool active_ = false;
     std::vector<SDL_GameController*> pads_;
     std::function<void(PadButton)> buttonListener_;

@@ -115,10 +115,4 @@ KeyAction actionForPadButton(PadButton button) {
     return command(KeyCommand::pause);
 }
 
-std::string_view controlsForPlayers() {
-    return "Hold Left or Right (or A and D) to tilt, or use a gamepad's left stick or its motion "
-           "sensor. Tab or the arrow keys pick a button, Enter presses it, Esc goes back, "
-           "P pauses.";
-}
-
 }  // namespace pomelo::platform::sdl

@@ -1,16 +1,8 @@
 #pragma once
 
-// What each key does in the window, in one table (KeyBindings.cpp):
-//
-//     Left, Right     tilt where the accelerometer is listened to; elsewhere move the focus
-//     A, D            tilt (by position: where A and D lie on a QWERTY keyboard)
-//     Up, Down        move the focus
-//     Tab, Shift+Tab  move the focus
-//     Enter, Space    press the focused button
-//     Escape          the screen's way back; where there is none, pause
-//     P               pause
-//     F11             fullscreen
-//     Ctrl+Q          quit
+// What each key does in the window, in one table (kBindings in KeyBindings.cpp; what players
+// are told of it is in platform/launch/ControlsText.cpp). Left and Right tilt only while a game
+// is being played (KeyContext::steering) and move the focus elsewhere; A and D always tilt.
 //
 // While paused, any key (but F11 and Ctrl+Q) resumes and does nothing else. Only a key going
 // down acts; a tilt key going up stops tilting on any screen, so that a key held while the
@@ -19,10 +11,9 @@
 #include <SDL.h>
 
 #include <optional>
-#include <string_view>
 
+#include "platform/launch/TiltArbiter.h"
 #include "platform/sdl/Gamepads.h"
-#include "platform/sdl/TiltInput.h"
 
 namespace pomelo::platform::sdl {
 
@@ -43,7 +34,7 @@ struct KeyAction {
     friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 
-// Whether the shown screen is steered by tilt (someone listens to the accelerometer).
+// Whether a game is being played on the screen shown (SessionStatus::playing).
 enum class KeyContext { menu, steering };
 
 // What a key going down does; nothing for a key without a binding.
@@ -53,9 +44,5 @@ std::optional<TiltKey> tiltKeyReleasedBy(const SDL_Keysym& key);
 // A gamepad button does what its key does: the D-pad moves the focus (up and left back, down
 // and right on), A presses like Enter, B is Escape, Start is P.
 KeyAction actionForPadButton(PadButton button);
-
-// The table above for players, in sentences, for the game's own help screen. (--help shows the
-// table itself: platform/desktop/ApplicationMain.cpp.)
-std::string_view controlsForPlayers();
 
 }  // namespace pomelo::platform::sdl

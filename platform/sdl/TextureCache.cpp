@@ -1,7 +1,6 @@
 #include "platform/sdl/TextureCache.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "platform/launch/ShownInput.h"
 #include "platform/sdl/AssetFile.h"
@@ -93,7 +92,7 @@ TextureCache::Texture TextureCache::makeImage(const std::string& name, int width
         }
     }
     if (!raster->surface) {
-        std::cerr << "pomelo: cannot draw image " << shownInput(name) << "\n";
+        report("cannot draw image " + shownInput(name));
         return {};
     }
     return upload(raster->surface, raster->opaque);
@@ -115,6 +114,10 @@ TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pix
     return upload(surface, false);
 }
 
+void TextureCache::report(const std::string& problem) const {
+    if (report_) report_(problem);
+}
+
 TextureCache::Texture TextureCache::upload(SDL_Surface* surface, bool opaque) {
     Texture made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, opaque};
     if (made.texture && opaque) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_NONE);
@@ -130,8 +133,8 @@ const std::string* TextureCache::source(const std::string& name) {
         if (file.text) {
             it->second = std::move(file.text);
         } else {
-            std::cerr << "pomelo: cannot read image " << shownInput(name) << " ("
-                      << escapedInput(path.string()) << "): " << file.error << "\n";
+            report("cannot read image " + shownInput(name) + " (" + escapedInput(path.string()) +
+                   "): " + file.error);
         }
     }
     return it->second ? &*it->second : nullptr;
@@ -142,8 +145,7 @@ TTF_Font* TextureCache::font(FontWeight weight, int pixelSize) {
     if (inserted) {
         const std::string& file = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
         it->second = TTF_OpenFont(file.c_str(), pixelSize);
-        if (!it->second)
-            std::cerr << "pomelo: cannot open font " << file << ": " << TTF_GetError() << "\n";
+        if (!it->second) report("cannot open font " + file + ": " + TTF_GetError());
     }
     return it->second;
 }

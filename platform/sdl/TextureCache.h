@@ -21,8 +21,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/DrawList.h"
@@ -62,6 +64,9 @@ class TextureCache {
     std::size_t textureCount() const { return textures_.size(); }
     // Images rasterised on the spot, on the drawing thread, since the cache was made.
     std::size_t rasterisedOnTheSpot() const { return onTheSpot_; }
+    // Where a picture that cannot be drawn is reported, one line a problem (the front end names
+    // the program); without one, nothing is said.
+    void onProblem(std::function<void(std::string_view)> report) { report_ = std::move(report); }
 
   private:
     struct Entry {
@@ -72,6 +77,7 @@ class TextureCache {
     Texture makeImage(const std::string& name, int width, int height);
     Texture makeText(const DrawCommand& command, int pixelSize, int wrap);
     Texture upload(SDL_Surface* surface, bool opaque);
+    void report(const std::string& problem) const;
     TTF_Font* font(FontWeight weight, int pixelSize);
     const std::string* source(const std::string& name);
 
@@ -84,6 +90,7 @@ class TextureCache {
     std::unordered_map<std::string, Entry> textures_;
     std::string key_;  // reused, so that a lookup that hits allocates nothing
     std::size_t onTheSpot_ = 0;
+    std::function<void(std::string_view)> report_;
 };
 
 }  // namespace pomelo::platform::sdl

@@ -1,7 +1,7 @@
 // `pomelo-window`'s way to a window: the SDL front end, in this process.
 
 #include "platform/launch/OpenWindow.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/DesktopLaunch.h"
 
 namespace pomelo::platform {
 

@@ -14,10 +14,13 @@ void pomelo_launch(const char* seed, int log, const char* script, const char* au
 void pomelo_motion(double x, double y, double z);
 // The canvas changed size, or an image arrived: the next frame must draw.
 void pomelo_repaint();
-// Counters for the tests and benchmarks: 0 timer firings, 1 accelerometer reads, 2 frames
-// drawn, 3 whether the game is suspended, 4 motion readings taken as samples, 5 the game's
-// clock in seconds (where the last step left it).
-double pomelo_stat(int which);
+// The figures for the tests and benchmarks, as one JSON object (valid until the next call):
+// timerFirings, tiltReads (accelerometer updates delivered), frames (drawn), motionSamples
+// (readings taken as samples), suspended, playing (a game is being played on the screen
+// shown), gameSeconds (the game's clock, where the last step left it).
+const char* pomelo_figures();
+// The script that `name` names could not be fetched: shows why, as the desktop would.
+void pomelo_script_unreadable(const char* name, const char* why);
 // Where the shown button wired to `action` stands on the top screen, in window points: axis 0
 // is x, 1 is y; -1 when there is no such button. For the tests, which tap what a player sees.
 double pomelo_button_centre(const char* action, int axis);

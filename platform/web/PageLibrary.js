@@ -136,17 +136,11 @@ mergeInto(LibraryManager.library, {
     // tap has asked; elsewhere it arrives from now on.
     PomeloPage.listenToMotion();
     window.pomeloStats = function() {
-      return {
-        firings: _pomelo_stat(0),
-        tiltReads: _pomelo_stat(1),
-        frames: _pomelo_stat(2),
-        suspended: _pomelo_stat(3) !== 0,
-        motionSamples: _pomelo_stat(4),
-        gameSeconds: _pomelo_stat(5),
-        pageSeconds: performance.now() / 1000,
-        memoryBytes: HEAP8.length,
-        firstFrameAt: PomeloPage.firstFrameAt
-      };
+      var figures = JSON.parse(UTF8ToString(_pomelo_figures()));
+      figures.pageSeconds = performance.now() / 1000;
+      figures.memoryBytes = HEAP8.length;
+      figures.firstFrameAt = PomeloPage.firstFrameAt;
+      return figures;
     };
     window.pomeloButtonCentre = function(action) {
       var pointer = PomeloPage.passString(action);
@@ -163,7 +157,11 @@ mergeInto(LibraryManager.library, {
     // A script comes from the page's own site, like everything else the page loads.
     var url = new URL(name, window.location.href);
     var failed = function(why) {
-      PomeloPage.showMessage('pomelo: cannot read script \'' + name + '\': ' + why);
+      var namePointer = PomeloPage.passString(name);
+      var whyPointer = PomeloPage.passString(why);
+      _pomelo_script_unreadable(namePointer, whyPointer);
+      _free(namePointer);
+      _free(whyPointer);
       PomeloPage.launch(null);
       PomeloPage.fit();
     };

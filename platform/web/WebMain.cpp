@@ -1,6 +1,6 @@
 // The browser game's entry into the platform: main() (the game's own, compiled unchanged)
 // hands over here; the page reads its query, downloads the script it names, and calls
-// pomelo_launch, which launches the application on a BrowserPage. The functions the page calls
+// pomelo_launch, which launches the application on a BrowserFrontEnd. The functions the page calls
 // are in PageBridge.h.
 
 #include <emscripten/emscripten.h>
@@ -11,8 +11,9 @@
 
 #include "platform/LineSink.h"
 #include "platform/launch/CommandLine.h"
+#include "platform/launch/ControlsText.h"
 #include "platform/launch/Launch.h"
-#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserFrontEnd.h"
 #include "platform/web/PageBridge.h"
 
 namespace pomelo::platform {
@@ -30,7 +31,7 @@ class ConsoleLog final : public LineSink {
 
 const AppInfo* launchedApp = nullptr;
 ConsoleLog consoleLog;
-std::unique_ptr<web::BrowserPage> page;
+std::unique_ptr<web::BrowserFrontEnd> page;
 
 }  // namespace
 
@@ -43,6 +44,7 @@ int applicationMain(int, char**, const AppInfo& app) {
 
 }  // namespace pomelo::platform
 
+using pomelo::platform::launchedApp;
 using pomelo::platform::page;
 
 extern "C" {
@@ -52,10 +54,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     using namespace pomelo::platform;
     const AppInfo& app = *launchedApp;
     SessionSettings settings;
-    // What the game's About screen tells players about steering here.
-    settings.controls =
-        "Tilt your phone to steer. Without motion data, hold Left or Right (or A and D), or hold "
-        "a finger on the left or right half of the screen.";
+    settings.controls = browserControlsForPlayers();
     if (seed) {
         // The desktop's rules for --seed, and its message.
         const ParsedCommandLine parsed = parseCommandLine({"--seed", seed});
@@ -80,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
         settings.player = app.makePlayer(autoplay, error);
         if (!settings.player) web::showMessage(app, "autoplay: " + error);
     }
-    page = std::make_unique<web::BrowserPage>(app, std::move(settings));
+    page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
     page->listen();
 }
 
@@ -92,8 +91,14 @@ EMSCRIPTEN_KEEPALIVE void pomelo_repaint() {
     if (page) page->repaint();
 }
 
-EMSCRIPTEN_KEEPALIVE double pomelo_stat(int which) {
-    return page ? page->stat(which) : 0;
+EMSCRIPTEN_KEEPALIVE const char* pomelo_figures() {
+    static std::string figures;
+    figures = page ? page->figures() : "{}";
+    return figures.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_script_unreadable(const char* name, const char* why) {
+    web::showMessage(*launchedApp, cannotReadScript(name, why));
 }
 
 EMSCRIPTEN_KEEPALIVE double pomelo_button_centre(const char* action, int axis) {

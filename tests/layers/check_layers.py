@@ -28,7 +28,7 @@ def layer_of(path: str) -> str:
         if parts[1] in FRONT_ENDS:
             return "frontend:" + parts[1]
         return "unknown"
-    if parts[0] in ("tests", "bench", "tools", "build") or parts[0].startswith("build"):
+    if parts[0] in ("tests", "bench", "fuzz", "tools", "build") or parts[0].startswith("build"):
         return "outside"
     return "game"  # the top level and Classes/
 

@@ -39,7 +39,8 @@ class GamepadsTest : public ::testing::Test {
         for (SDL_Event event; SDL_PollEvent(&event);) pads_.handleEvent(event);
     }
 
-    TiltInput tilt_;
+    ManualClock clock_;
+    TiltArbiter tilt_{clock_};
     Gamepads pads_{tilt_};
     SDL_Joystick* joystick_ = nullptr;
 };
@@ -53,13 +54,13 @@ TEST_F(GamepadsTest, AnAttachedPadIsOpenedAndItsLeftStickTilts) {
 
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, 32767), 0);
     deliverEvents();
-    EXPECT_EQ(tilt_.deviceInUse(0), TiltDevice::stick);
-    EXPECT_DOUBLE_EQ(tilt_.x(0), 1);
+    EXPECT_EQ(tilt_.steering(0), TiltInput::stick);
+    EXPECT_DOUBLE_EQ(tilt_.currentTilt(0).x, 1);
 
     // The other stick steers nothing.
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_RIGHTX, -32768), 0);
     deliverEvents();
-    EXPECT_DOUBLE_EQ(tilt_.x(0), 1);
+    EXPECT_DOUBLE_EQ(tilt_.currentTilt(0).x, 1);
 }
 
 TEST_F(GamepadsTest, TheDPadAndTheFaceButtonsReachTheListenerOnTheWayDownOnly) {
@@ -76,7 +77,7 @@ TEST_F(GamepadsTest, TheDPadAndTheFaceButtonsReachTheListenerOnTheWayDownOnly) {
         deliverEvents();
     }
     EXPECT_EQ(heard, (std::vector<PadButton>{PadButton::down, PadButton::a, PadButton::b}));
-    EXPECT_EQ(tilt_.deviceInUse(0), TiltDevice::none) << "buttons do not tilt";
+    EXPECT_EQ(tilt_.steering(0), TiltInput::level) << "buttons do not tilt";
 }
 
 TEST_F(GamepadsTest, StoppingClosesEveryPadAndShutsTheSubsystemDown) {

@@ -29,7 +29,7 @@ async function startEasyGame(page) {
 // Ticks (the game's 0.01 s timer) and accelerometer updates between two readings of the stats.
 function paceBetween(a, b, seconds) {
   const updates = b.tiltReads - a.tiltReads;
-  const ticks = b.firings - a.firings - updates;
+  const ticks = b.timerFirings - a.timerFirings - updates;
   return { ticks: ticks / seconds, updates: updates / seconds };
 }
 
@@ -59,7 +59,7 @@ test('a hidden page stops ticking and comes back without a burst', async () => {
     assert.equal(hidden.suspended, true);
     await sleep(2000);
     const stillHidden = await stats(page);
-    assert.equal(stillHidden.firings, hidden.firings, 'nothing fired in the background');
+    assert.equal(stillHidden.timerFirings, hidden.timerFirings, 'nothing fired in the background');
 
     await setPageHidden(page, false);
     const shownAt = Date.now();
@@ -68,7 +68,7 @@ test('a hidden page stops ticking and comes back without a burst', async () => {
     const seconds = (Date.now() - shownAt) / 1000;
     assert.equal(shown.suspended, false);
     // Half a second's worth of firings (140 a second), not the two seconds it was away.
-    const fired = shown.firings - stillHidden.firings;
+    const fired = shown.timerFirings - stillHidden.timerFirings;
     assert.ok(fired > 0 && fired < 140 * (seconds + 0.2), `${fired} firings in ${seconds} s`);
   } finally {
     await context.close();

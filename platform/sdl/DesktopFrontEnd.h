@@ -1,22 +1,23 @@
 #pragma once
 
-// The desktop's main loop, on one thread:
+// The desktop front end: the window's main loop, on one thread.
 //
 //     input:  SDL events (window, keys, mouse, touch, gamepads)
-//     state:  the session (timers, script), the tilt in use, whether a frame is wanted
-//     output: frames presented; presses, focus moves and pauses sent to the session
+//     state:  the session (timers, script, the tilt's arbiter), whether a frame is wanted
+//     output: frames presented; pointers, keys, sticks and sensors, focus moves and pauses
+//             sent to the session
 //
 // Each turn waits, without spinning, for the earlier of the session's next deadline and the
 // next frame (only when something may have changed the picture), or a window event, or a quit
 // signal (see EventWait.h: the wait is the only place the loop sleeps, and it reads window
 // events only when there are some), then steps the session to the
 // monotonic clock's now: timers fire on their own deadlines, never once per frame, so the
-// game's 100 ticks and 40 accelerometer updates a second do not depend on the display's refresh
-// rate. A frame presents the picture only when it differs from the one on screen (or the window
-// needs repainting): a still menu costs nothing.
+// application's timers do not depend on the display's refresh rate. A frame presents the
+// picture only when it differs from the one on screen (or the window needs repainting): a still
+// menu costs nothing.
 //
-// With --autoplay the bot plays until the person at the window does anything: a tap, a tilt key,
-// the stick or a tilt of the gamepad takes over for good.
+// With --autoplay the bot plays until the person at the window does anything (the session's
+// rule: a tap, a key, the stick or a tilt of the gamepad takes over for good).
 //
 // Hiding or minimising the window suspends the session, as a phone suspends an app sent to the
 // background; showing it again resumes. Losing the focus (another window in front, Alt-Tab)
@@ -34,6 +35,7 @@
 #include <optional>
 
 #include "platform/Clock.h"
+#include "platform/launch/AppInfo.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/FrontEnd.h"
 #include "platform/launch/Session.h"
@@ -43,17 +45,15 @@
 #include "platform/sdl/LoopTiming.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/TiltInput.h"
 
 namespace pomelo::platform::sdl {
 
-class DesktopLoop final : public FrontEnd {
+class DesktopFrontEnd final : public FrontEnd {
   public:
     struct Parts {
+        const AppInfo& app;
         SdlWindow& window;
         SdlRenderer& renderer;
-        TiltInput& tilt;
-        Gamepads& gamepads;
         FileLineSink* log = nullptr;  // null without --log
         // Writes "pomelo-stats" lines on stderr (first frame, then counts and the slowest frame
         // since the first once a second), for the benchmarks.
@@ -64,13 +64,12 @@ class DesktopLoop final : public FrontEnd {
     };
 
     // Launches the application: its clock starts here.
-    DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSettings settings);
+    DesktopFrontEnd(Parts parts, SessionSettings settings);
 
     // Runs until the player quits; returns the process's exit status.
     int run();
 
     Nanoseconds now() const override { return clock_.now(); }
-    TiltSource* tiltSource() override { return &parts_.tilt; }
     void present(const DrawList& list) override;
 
   private:
@@ -79,9 +78,9 @@ class DesktopLoop final : public FrontEnd {
     void handleKey(const SDL_KeyboardEvent& key);
     void handleKeyCommand(const KeyAction& action);
     void handlePadButton(PadButton button);
-    void pointerDown(Point point);
-    void pointerMoved(Point point);
-    void pointerUp(Point point);
+    void pointerDown(PointerId pointer, Point point);
+    void pointerMoved(PointerId pointer, Point point);
+    void pointerUp(PointerId pointer, Point point);
     // Marks the picture for a frame when `changed`.
     void changed(bool changed);
     // Hidden or minimised windows are suspended and resume when shown again; a pause (the focus
@@ -100,6 +99,7 @@ class DesktopLoop final : public FrontEnd {
     Parts parts_;
     MonotonicClock clock_;
     Session session_;
+    Gamepads gamepads_;
     FramePacer pacer_;
     EventWait wait_;
     bool quit_ = false;
@@ -107,8 +107,6 @@ class DesktopLoop final : public FrontEnd {
     bool paused_ = false;
     bool inBackground_ = false;
     DrawList pausedPicture_;
-    // The finger whose touch is the press in progress; other fingers are ignored meanwhile.
-    std::optional<SDL_FingerID> finger_;
 
     std::int64_t frames_ = 0;
     Nanoseconds slowestFrame_ = 0;  // drawing and presenting, after the first frame

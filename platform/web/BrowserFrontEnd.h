@@ -1,50 +1,48 @@
 #pragma once
 
-// The browser front end's page: one launched session on the browser's frame callback, with
+// The browser front end: one launched session on the browser's frame callback, with
 // emscripten's html5 API for input and the 2D canvas for the picture (CanvasPainter.h).
 //
 //     input:  requestAnimationFrame, keys, touches and the mouse on the canvas, the page's
 //             visibility and focus, the motion sensor's readings (through PageLibrary.js)
-//     state:  the session, the tilt in use (PageTilt.h), whether a frame is wanted
-//     output: frames on the canvas, taps to the window, the wake lock, script errors shown
+//     state:  the session (which also owns the tilt's arbiter), whether a frame is wanted
+//     output: frames on the canvas, the wake lock, script errors shown
 //
 // Each animation frame steps the session to the page's clock (performance.now since launch):
-// timers fire on their own deadlines, so the game's 100 ticks and 40 accelerometer updates a
-// second do not depend on the display's rate, and the session's longest step keeps a stalled
-// phone from replaying a burst. A frame draws only when the picture changed. A hidden page
-// suspends the game, as a phone does an app in the background; it resumes without catch-up.
+// timers fire on their own deadlines, whatever the display's rate, and the session's longest
+// step keeps a stalled phone from replaying a burst. A frame draws only when the picture
+// changed. A hidden page suspends the game, as a phone does an app in the background; it
+// resumes without catch-up.
 //
-// A tap acts when the finger or mouse button comes up, inside the event's handler, where iOS
-// lets a page ask for motion data: the first tap asks, then acts as the tap it was. Buttons
-// follow the platform's rules (Session's pointer calls): shown pressed while held, acting on a
-// release inside the button the press began on, on the same screen.
+// Fingers and the mouse go to the session's pointer calls, each with its own number; what they
+// press and whether they steer is the session's rule. A release is taken inside its event's
+// handler, where iOS lets a page ask for motion data: the first release asks.
 //
-// Missing beside the desktop: gamepads, recorded tilt files, a fullscreen key (the installed
-// app is fullscreen by its manifest).
+// Lacks, beside the desktop: gamepads, recorded tilt files, a fullscreen key (the installed app
+// is fullscreen by its manifest), keyboard focus keys (Tab, Enter, Esc: only the tilt keys are
+// taken), and a pause sign: a hidden page suspends the game, and it plays on when shown.
 
 #include <emscripten/html5.h>
 
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/Session.h"
 #include "platform/web/DeviceMotion.h"
-#include "platform/web/PageTilt.h"
 
 namespace pomelo::platform::web {
 
-class BrowserPage final : public FrontEnd {
+class BrowserFrontEnd final : public FrontEnd {
   public:
     // Launches the application: its clock starts now.
-    BrowserPage(const AppInfo& app, SessionSettings settings);
-    BrowserPage(const BrowserPage&) = delete;
-    BrowserPage& operator=(const BrowserPage&) = delete;
+    BrowserFrontEnd(const AppInfo& app, SessionSettings settings);
+    BrowserFrontEnd(const BrowserFrontEnd&) = delete;
+    BrowserFrontEnd& operator=(const BrowserFrontEnd&) = delete;
 
     Nanoseconds now() const override;
-    TiltSource* tiltSource() override { return &tilt_; }
     void present(const DrawList& list) override;
 
     // Starts taking the page's events and its animation frames.
@@ -53,19 +51,16 @@ class BrowserPage final : public FrontEnd {
     // The canvas changed size, or an image arrived: the next frame draws.
     void repaint() { repaintWanted_ = true; }
 
-    // For the tests and benchmarks (see PageBridge.h).
-    double stat(int which);
-    std::optional<Point> buttonCentre(std::string_view action);
+    // For the tests and benchmarks (see PageBridge.h): the figures as one JSON object.
+    std::string figures() const;
+    std::optional<Point> buttonCentre(std::string_view action) const;
 
   private:
     void frame();
-    void reportScriptError();
-    void holdWakeLockWhilePlaying();
+    void reportScriptError(const SessionStatus& status);
+    void holdWakeLockWhilePlaying(const SessionStatus& status);
     Point pointAt(double x, double y) const;
-    const ViewController* topScreen();
-    void press(int pointer, Point p);
-    void move(int pointer, Point p);
-    void release(int pointer, std::optional<Point> at);
+    void release(PointerId pointer, std::optional<Point> at);
     void setHidden(bool hidden);
 
     static EM_BOOL onFrame(double time, void* self);
@@ -81,11 +76,8 @@ class BrowserPage final : public FrontEnd {
 
     const AppInfo& app_;
     double origin_;  // the page's clock at launch, in milliseconds
-    PageTilt tilt_;
     MotionConverter converter_;
     Session session_;
-    // The pointer that is pressing a button, if any.
-    std::optional<int> buttonPointer_;
     std::int64_t frames_ = 0;
     std::int64_t motionSamples_ = 0;
     bool repaintWanted_ = true;

@@ -1,7 +1,8 @@
 // The desktop front end's start-up: reads what the command line names, opens SDL and the
-// window, launches the application on the monotonic clock and hands over to the loop.
+// window, and hands over to DesktopFrontEnd, which launches the application on the monotonic
+// clock.
 
-#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/DesktopLaunch.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,18 +17,17 @@
 
 #include "platform/Window.h"
 #include "platform/launch/ArtOfEveryScreen.h"
+#include "platform/launch/ControlsText.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
 #include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/AssetLocator.h"
-#include "platform/sdl/DesktopLoop.h"
+#include "platform/sdl/DesktopFrontEnd.h"
 #include "platform/sdl/FontLocator.h"
-#include "platform/sdl/Gamepads.h"
 #include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/TiltInput.h"
 
 namespace pomelo::platform::sdl {
 
@@ -119,24 +119,73 @@ Viewport expectedViewport(const WindowOptions& options) {
                     static_cast<int>(screen.height) * scale);
 }
 
+// What the command line names is read before any window opens, so that a mistake in it is a
+// one-line error rather than a window that flashes and closes. Nothing when it was reported.
+std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app) {
+    std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
+    if (!steering) return std::nullopt;
+    SessionSettings settings;
+    settings.seed = options.seed;
+    settings.recording = std::move(steering->recording);
+    settings.player = std::move(steering->player);
+    if (options.script) {
+        std::string error;
+        settings.script = loadScript(*options.script, error);
+        if (!settings.script) {
+            reportError(app, error);
+            return std::nullopt;
+        }
+    }
+    return settings;
+}
+
+// Whether SDL can show and write anything; says why not when it cannot.
+bool canOpenWindows(const SdlSession& session, const AppInfo& app) {
+    if (!session.videoOk()) {
+        reportError(app, "no display found to open a window on (" + session.videoError() +
+                             ").\nTo play without one, run the headless mode: " + app.name +
+                             " --headless --script FILE\nor play in a browser: tools/serve.sh in "
+                             "the source tree serves the web build (see the README).");
+        return false;
+    }
+    if (!session.ttfOk()) {
+        reportError(app, std::string("cannot draw text: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Opens the window, saying so when the scale asked for had to be lowered to fit.
+std::unique_ptr<SdlWindow> openGameWindow(const WindowOptions& options, const AppInfo& app) {
+    std::string error;
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(
+        {app.title, Window::kScreenBounds.size, options.scale, options.fullscreen}, error);
+    if (!window) {
+        reportError(app, error);
+        return nullptr;
+    }
+    if (const WindowScale& opened = window->openedScale(); opened.lowered) {
+        const Size usable = window->usableDisplaySize();
+        reportError(app, "--scale " + std::to_string(options.scale.value_or(0)) +
+                             " does not fit the display (" +
+                             std::to_string(static_cast<int>(usable.width)) + "x" +
+                             std::to_string(static_cast<int>(usable.height)) +
+                             " usable); opening at scale " + std::to_string(opened.scale));
+    }
+    return window;
+}
+
+bool statsWanted() {
+    const char* stats = std::getenv("POMELO_STATS");
+    return stats && *stats && std::strcmp(stats, "0") != 0;
+}
+
 }  // namespace
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     installQuitSignals();
-    // What the command line names is read before any window opens, so that a mistake in it is
-    // a one-line error rather than a window that flashes and closes.
-    std::string error;
-    std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
-    if (!steering) return kExitBadInput;
-    std::optional<std::vector<ScriptCommand>> script;
-    if (options.script) {
-        script = loadScript(*options.script, error);
-        if (!script) {
-            reportError(app, error);
-            return kExitBadInput;
-        }
-    }
-
+    std::optional<SessionSettings> settings = readCommandLineInputs(options, app);
+    if (!settings) return kExitBadInput;
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
     if (!assets.dir) {
         reportError(app, assets.error);
@@ -148,66 +197,32 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     DrawList everyImage = artOfEveryScreen(app.loader);
     requestArt(art, everyImage, expectedViewport(windowOptions));
     art.request({{app.icon, kIconSize, kIconSize}});
-
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 
-    SdlSession session(app);
+    SdlSession sdl(app);
     const LocatedFonts fonts = fontSearch.get();
     if (!fonts.files) {
         reportError(app, fonts.error);
         return kExitCannotPlay;
     }
     if (quitRequested()) return kExitOk;
-    if (!session.videoOk()) {
-        reportError(app, "no display found to open a window on (" + session.videoError() +
-                             ").\nTo play without one, run the headless mode: " + app.name +
-                             " --headless --script FILE\nor play in a browser: tools/serve.sh in "
-                             "the source tree serves the web build (see the README).");
-        return kExitCannotPlay;
-    }
-    if (!session.ttfOk()) {
-        reportError(app, std::string("cannot draw text: ") + TTF_GetError());
-        return kExitCannotPlay;
-    }
-
-    std::unique_ptr<SdlWindow> window = SdlWindow::open(
-        {app.title, Window::kScreenBounds.size, windowOptions.scale, windowOptions.fullscreen},
-        error);
-    if (!window) {
-        reportError(app, error);
-        return kExitCannotPlay;
-    }
-    if (const WindowScale& opened = window->openedScale(); opened.lowered) {
-        const Size usable = window->usableDisplaySize();
-        reportError(app, "--scale " + std::to_string(windowOptions.scale.value_or(0)) +
-                             " does not fit the display (" +
-                             std::to_string(static_cast<int>(usable.width)) + "x" +
-                             std::to_string(static_cast<int>(usable.height)) +
-                             " usable); opening at scale " + std::to_string(opened.scale));
-    }
+    if (!canOpenWindows(sdl, app)) return kExitCannotPlay;
+    std::unique_ptr<SdlWindow> window = openGameWindow(windowOptions, app);
+    if (!window) return kExitCannotPlay;
     if (quitRequested()) return kExitOk;
     SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files, Repaint::changed, &art);
     renderer.setArt(std::move(everyImage));
+    renderer.textures().onProblem([&app](std::string_view problem) { reportError(app, problem); });
 
-    TiltInput tilt;
-    if (steering->recording) tilt.setRecording(&*steering->recording);
     std::optional<FileLineSink> log;
     if (options.log) log.emplace(STDOUT_FILENO);
-    Gamepads gamepads(tilt);
-    const char* stats = std::getenv("POMELO_STATS");
-
-    SessionSettings settings;
-    settings.seed = options.seed;
-    settings.script = std::move(script);
-    settings.log = log ? &*log : nullptr;
-    settings.controls = controlsForPlayers();
-    settings.player = std::move(steering->player);
-    DesktopLoop loop({*window, renderer, tilt, gamepads, log ? &*log : nullptr,
-                      stats && *stats && std::strcmp(stats, "0") != 0,
-                      [&] { setWindowIcon(*window, art, app.icon); }},
-                     app.loader, std::move(settings));
-    return loop.run();
+    settings->log = log ? &*log : nullptr;
+    settings->controls = desktopControlsForPlayers();
+    DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, statsWanted(),
+                              [&] { setWindowIcon(*window, art, app.icon); }},
+                             std::move(*settings));
+    return frontEnd.run();
 }
 
 }  // namespace pomelo::platform::sdl

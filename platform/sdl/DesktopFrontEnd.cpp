@@ -1,4 +1,4 @@
-#include "platform/sdl/DesktopLoop.h"
+#include "platform/sdl/DesktopFrontEnd.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,17 +11,16 @@
 
 namespace pomelo::platform::sdl {
 
-DesktopLoop::DesktopLoop(Parts parts, MainInterfaceLoader loader, SessionSettings settings)
+DesktopFrontEnd::DesktopFrontEnd(Parts parts, SessionSettings settings)
     : parts_(parts),
-      session_(loader, *this, std::move(settings)),
+      session_(parts.app.loader, *this, std::move(settings)),
+      gamepads_(session_.tilt()),
       pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())),
       wait_(parts.window.window()) {
-    parts_.tilt.setScriptTilt(&session_.scriptTilt());
-    session_.setScriptTiltListener([this] { parts_.tilt.scriptDidTilt(); });
-    parts_.gamepads.setButtonListener([this](PadButton button) { handlePadButton(button); });
+    gamepads_.setButtonListener([this](PadButton button) { handlePadButton(button); });
 }
 
-int DesktopLoop::run() {
+int DesktopFrontEnd::run() {
     // A signal that landed while the window opened is not worth a first frame.
     if (quitRequested()) return status_;
     session_.step(now());
@@ -41,9 +40,6 @@ int DesktopLoop::run() {
         }
         checkScriptAndLog();
         if (quit_) break;
-        if (session_.botPlays() && personSteers(parts_.tilt.deviceInUse(now()))) {
-            session_.personTookOver();
-        }
         updateGamepads();
         drawIfDue(now());
         if (parts_.reportStats) reportStats(now());
@@ -52,8 +48,8 @@ int DesktopLoop::run() {
     return status_;
 }
 
-void DesktopLoop::handle(const SDL_Event& event) {
-    if (parts_.gamepads.handleEvent(event)) return;
+void DesktopFrontEnd::handle(const SDL_Event& event) {
+    if (gamepads_.handleEvent(event)) return;
     // Touches arrive as fingers too; their mouse copies would press twice.
     const auto isMouse = [](Uint32 which) { return which != SDL_TOUCH_MOUSEID; };
     switch (event.type) {
@@ -69,33 +65,33 @@ void DesktopLoop::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT) {
-                pointerDown(parts_.window.pointAtWindowPosition(event.button.x, event.button.y));
+                pointerDown(kMousePointer,
+                            parts_.window.pointAtWindowPosition(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (isMouse(event.motion.which) && (event.motion.state & SDL_BUTTON_LMASK)) {
-                pointerMoved(parts_.window.pointAtWindowPosition(event.motion.x, event.motion.y));
+                pointerMoved(kMousePointer,
+                             parts_.window.pointAtWindowPosition(event.motion.x, event.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (isMouse(event.button.which) && event.button.button == SDL_BUTTON_LEFT) {
-                pointerUp(parts_.window.pointAtWindowPosition(event.button.x, event.button.y));
+                pointerUp(kMousePointer,
+                          parts_.window.pointAtWindowPosition(event.button.x, event.button.y));
             }
             break;
         case SDL_FINGERDOWN:
-            if (finger_) break;
-            finger_ = event.tfinger.fingerId;
-            pointerDown(parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
+            pointerDown(event.tfinger.fingerId,
+                        parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (finger_ == event.tfinger.fingerId) {
-                pointerMoved(parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
-            }
+            pointerMoved(event.tfinger.fingerId,
+                         parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (finger_ != event.tfinger.fingerId) break;
-            finger_.reset();
-            pointerUp(parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
+            pointerUp(event.tfinger.fingerId,
+                      parts_.window.pointAtTouch(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -107,7 +103,7 @@ void DesktopLoop::handle(const SDL_Event& event) {
     }
 }
 
-void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
+void DesktopFrontEnd::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
@@ -143,33 +139,32 @@ void DesktopLoop::handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void DesktopLoop::handleKey(const SDL_KeyboardEvent& key) {
+void DesktopFrontEnd::handleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
     if (key.type == SDL_KEYUP) {
         if (const auto released = tiltKeyReleasedBy(key.keysym)) {
-            parts_.tilt.setKey(*released, false);
+            session_.tilt().setKey(*released, false);
         }
         return;
     }
-    const bool steering = session_.runtime().sharedAccelerometer().delegate() != nullptr;
-    const auto action =
-        actionForKeyDown(key.keysym, steering ? KeyContext::steering : KeyContext::menu);
+    const auto action = actionForKeyDown(
+        key.keysym, session_.status().playing ? KeyContext::steering : KeyContext::menu);
     const bool windowKey = action && (action->command == KeyCommand::toggleFullscreen ||
                                       action->command == KeyCommand::quit);
     if (paused_ && !windowKey) {
         // A tilt key that resumes is held all the same.
         if (action && action->command == KeyCommand::tilt)
-            parts_.tilt.setKey(action->tiltKey, true);
+            session_.tilt().setKey(action->tiltKey, true);
         resumePlay();
         return;
     }
     if (action) handleKeyCommand(*action);
 }
 
-void DesktopLoop::handleKeyCommand(const KeyAction& action) {
+void DesktopFrontEnd::handleKeyCommand(const KeyAction& action) {
     switch (action.command) {
         case KeyCommand::tilt:
-            parts_.tilt.setKey(action.tiltKey, true);
+            session_.tilt().setKey(action.tiltKey, true);
             break;
         case KeyCommand::focusNext:
             changed(session_.moveFocus(FocusMove::next));
@@ -200,7 +195,7 @@ void DesktopLoop::handleKeyCommand(const KeyAction& action) {
     }
 }
 
-void DesktopLoop::handlePadButton(PadButton button) {
+void DesktopFrontEnd::handlePadButton(PadButton button) {
     if (paused_) {
         resumePlay();
         return;
@@ -208,82 +203,81 @@ void DesktopLoop::handlePadButton(PadButton button) {
     handleKeyCommand(actionForPadButton(button));
 }
 
-void DesktopLoop::pointerDown(Point point) {
-    // The press that resumes is only that: the window never hears of it, so its release
+void DesktopFrontEnd::pointerDown(PointerId pointer, Point point) {
+    // The press that resumes is only that: the session never hears of it, so its release
     // presses nothing either.
     if (paused_) {
         resumePlay();
         return;
     }
-    changed(session_.pointerDown(point));
+    changed(session_.pointerDown(pointer, point));
 }
 
-void DesktopLoop::pointerMoved(Point point) {
-    changed(session_.pointerMoved(point));
+void DesktopFrontEnd::pointerMoved(PointerId pointer, Point point) {
+    changed(session_.pointerMoved(pointer, point));
 }
 
-void DesktopLoop::pointerUp(Point point) {
-    changed(session_.pointerUp(point));
+void DesktopFrontEnd::pointerUp(PointerId pointer, Point point) {
+    changed(session_.pointerUp(pointer, point));
 }
 
-void DesktopLoop::changed(bool changed) {
+void DesktopFrontEnd::changed(bool changed) {
     if (changed) pacer_.invalidate();
 }
 
-void DesktopLoop::setInBackground(bool background) {
+void DesktopFrontEnd::setInBackground(bool background) {
     if (background == inBackground_) return;
     inBackground_ = background;
     updateSuspension();
 }
 
-void DesktopLoop::pause() {
+void DesktopFrontEnd::pause() {
     if (paused_) return;
     paused_ = true;
     updateSuspension();
 }
 
-void DesktopLoop::resumePlay() {
+void DesktopFrontEnd::resumePlay() {
     if (!paused_) return;
     paused_ = false;
     updateSuspension();
 }
 
-void DesktopLoop::updateSuspension() {
+void DesktopFrontEnd::updateSuspension() {
+    const bool suspended = session_.status().suspended;
     if (paused_ || inBackground_) {
-        if (session_.isSuspended()) return;
-        session_.pointerCancelled();
-        finger_.reset();
+        if (suspended) return;
         session_.suspend();
-    } else if (session_.isSuspended()) {
+    } else if (suspended) {
         session_.resume(now());
     }
     repaint();
 }
 
-void DesktopLoop::repaint() {
+void DesktopFrontEnd::repaint() {
     session_.repaint();
     parts_.renderer.invalidate();
     pacer_.invalidate();
 }
 
-void DesktopLoop::checkScriptAndLog() {
-    if (const auto& error = session_.scriptError(); error && status_ == 0) {
-        std::cerr << "pomelo: script " << error->describe() << "\n";
+void DesktopFrontEnd::checkScriptAndLog() {
+    if (const ScriptError* error = session_.status().scriptError; error && status_ == 0) {
+        reportError(parts_.app, "script " + error->describe());
         status_ = kExitBadInput;
         quit_ = true;
     }
     if (parts_.log && !parts_.log->flush() && status_ == 0) {
-        std::cerr << "pomelo: cannot write the log: " << parts_.log->error() << "\n";
+        reportError(parts_.app, "cannot write the log: " + parts_.log->error());
         status_ = kExitCannotPlay;
         quit_ = true;
     }
 }
 
-void DesktopLoop::updateGamepads() {
-    parts_.gamepads.setActive(!parts_.window.isMinimized() && parts_.window.hasInputFocus());
+void DesktopFrontEnd::updateGamepads() {
+    gamepads_.setActive(!parts_.window.isMinimized() && parts_.window.hasInputFocus());
 }
 
-void DesktopLoop::drawIfDue(Nanoseconds now) {
+void DesktopFrontEnd::drawIfDue(Nanoseconds now) {
     if (!pacer_.isDue(now)) return;
     pacer_.didFrame(now);
     if (parts_.window.isMinimized()) return;
@@ -294,13 +288,13 @@ void DesktopLoop::drawIfDue(Nanoseconds now) {
     }
 }
 
-void DesktopLoop::presentPaused() {
+void DesktopFrontEnd::presentPaused() {
     pausedPicture_ = session_.presented();
     appendPauseOverlay(pausedPicture_);
     present(pausedPicture_);
 }
 
-void DesktopLoop::present(const DrawList& list) {
+void DesktopFrontEnd::present(const DrawList& list) {
     const Nanoseconds started = now();
     parts_.renderer.draw(list, parts_.window.viewport());
     parts_.renderer.present();
@@ -316,12 +310,12 @@ void DesktopLoop::present(const DrawList& list) {
     if (parts_.afterFirstFrame) parts_.afterFirstFrame();
 }
 
-void DesktopLoop::reportStats(Nanoseconds now) {
+void DesktopFrontEnd::reportStats(Nanoseconds now) {
     if (now < nextStatsAt_) return;
     nextStatsAt_ = now + kNanosecondsPerSecond;
+    const SessionStatus status = session_.status();
     std::cerr << "pomelo-stats time=" << secondsFromNanoseconds(now) << " frames=" << frames_
-              << " firings=" << session_.runtime().runLoop().firingCount()
-              << " tilt-reads=" << parts_.tilt.readCount()
+              << " firings=" << status.timerFirings << " tilt-reads=" << status.tiltReads
               << " rasterised-on-the-spot=" << parts_.renderer.textures().rasterisedOnTheSpot()
               << " slowest-frame-ms=" << static_cast<double>(slowestFrame_) / 1e6 << std::endl;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+// Every text that tells a player how to play on one front end, in one place: the sentences the
+// game's About screen shows (through Runtime::controlsDescription) and the desktop's --help
+// table. The bindings themselves are the front ends' (platform/sdl/KeyBindings.cpp for the
+// window's keys); these texts must say what they do.
+
+#include <string_view>
+
+namespace pomelo::platform {
+
+// The desktop window, in sentences for the About screen.
+std::string_view desktopControlsForPlayers();
+// The desktop window, as the table that --help prints after the flags.
+std::string_view desktopControlsTable();
+// The browser, in sentences for the About screen.
+std::string_view browserControlsForPlayers();
+
+}  // namespace pomelo::platform

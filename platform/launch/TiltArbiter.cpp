@@ -1,0 +1,180 @@
+#include "platform/launch/TiltArbiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Window.h"
+
+namespace pomelo::platform {
+
+namespace {
+
+bool later(const std::optional<TiltArbiter::Use>& a, const std::optional<TiltArbiter::Use>& b) {
+    if (!a) return false;
+    if (!b) return true;
+    return a->at != b->at ? a->at > b->at : a->order > b->order;
+}
+
+bool onRightHalf(Point p) {
+    return p.x >= Window::kScreenBounds.size.width / 2;
+}
+
+}  // namespace
+
+TiltArbiter::Use TiltArbiter::now() {
+    return {clock_.now(), ++uses_};
+}
+
+void TiltArbiter::personTookOver() {
+    if (!bot_) return;
+    bot_ = nullptr;
+    // The phone in the hand of the person who took over steers from here, held as it is; a
+    // gamepad's sensor may be lying on the desk, and waits until it moves.
+    if (deviceMotion_ && !deviceMotionUsed_) deviceMotionUsed_ = now();
+    if (personTookOver_) personTookOver_();
+}
+
+bool TiltArbiter::anythingUsed() const {
+    return bot_ || stickUsed_ || padMotionUsed_ || deviceMotionUsed_ || scriptUsed_ ||
+           (recording_ && recording_->samplesTakenEffect(clock_.now()) > 0);
+}
+
+bool TiltArbiter::anythingHeld() const {
+    return !pointersOnRight_.empty() ||
+           std::find(std::begin(keys_), std::end(keys_), true) != std::end(keys_);
+}
+
+double TiltArbiter::heldX() const {
+    bool left = keys_[static_cast<int>(TiltKey::leftArrow)] || keys_[static_cast<int>(TiltKey::a)];
+    bool right =
+        keys_[static_cast<int>(TiltKey::rightArrow)] || keys_[static_cast<int>(TiltKey::d)];
+    for (const auto& [pointer, onRight] : pointersOnRight_) (onRight ? right : left) = true;
+    return (right ? kHeldTilt : 0.0) - (left ? kHeldTilt : 0.0);
+}
+
+bool TiltArbiter::moved(std::optional<Motion>& motion, double x) {
+    if (!motion) {
+        motion = Motion{x, x};
+        return false;
+    }
+    motion->x = x;
+    if (std::abs(x - motion->anchor) <= kMotionNoise) return false;
+    motion->anchor = x;
+    return true;
+}
+
+void TiltArbiter::setKey(TiltKey key, bool down) {
+    keys_[static_cast<int>(key)] = down;
+    if (down) personTookOver();
+}
+
+void TiltArbiter::pointerDown(PointerId pointer, Point p, bool onButton) {
+    if (!fingersSteer() || onButton) return;
+    personTookOver();
+    pointersOnRight_[pointer] = onRightHalf(p);
+}
+
+void TiltArbiter::pointerMoved(PointerId pointer, Point p) {
+    if (const auto held = pointersOnRight_.find(pointer); held != pointersOnRight_.end()) {
+        held->second = onRightHalf(p);
+    }
+}
+
+void TiltArbiter::pointerUp(PointerId pointer) {
+    pointersOnRight_.erase(pointer);
+}
+
+void TiltArbiter::releaseHeld() {
+    pointersOnRight_.clear();
+    std::fill(std::begin(keys_), std::end(keys_), false);
+}
+
+void TiltArbiter::setStick(double position) {
+    const double magnitude = std::abs(position);
+    // Past the dead zone the scale restarts from zero, so that a tilt starts gently.
+    stick_ = magnitude <= kStickDeadZone
+                 ? 0.0
+                 : std::copysign(std::min(1.0, (magnitude - kStickDeadZone) / (1 - kStickDeadZone)),
+                                 position);
+    if (stick_ == 0) return;
+    personTookOver();
+    stickUsed_ = now();
+}
+
+void TiltArbiter::setPadMotion(double x) {
+    if (!std::isfinite(x)) return;
+    const bool first = !padMotion_;
+    if (moved(padMotion_, x)) {
+        personTookOver();
+        padMotionUsed_ = now();
+    } else if (first && !anythingUsed()) {
+        padMotionUsed_ = now();
+    }
+}
+
+void TiltArbiter::setDeviceMotion(const Acceleration& sample) {
+    if (!std::isfinite(sample.x) || !std::isfinite(sample.y) || !std::isfinite(sample.z)) return;
+    const bool first = !deviceMotion_;
+    deviceReading_ = sample;
+    if (first) pointersOnRight_.clear();  // from now on fingers only press buttons
+    if (moved(deviceMotion_, sample.x)) {
+        personTookOver();
+        deviceMotionUsed_ = now();
+    } else if (first && !anythingUsed()) {
+        deviceMotionUsed_ = now();
+    }
+}
+
+void TiltArbiter::scriptTilted(double x) {
+    script_ = x;
+    scriptUsed_ = now();
+}
+
+TiltInput TiltArbiter::steering(Nanoseconds at) const {
+    if (anythingHeld()) return TiltInput::held;
+    if (bot_) return TiltInput::bot;
+    TiltInput steering = TiltInput::level;
+    std::optional<Use> latest;
+    const auto consider = [&](TiltInput input, const std::optional<Use>& used) {
+        if (later(used, latest)) {
+            steering = input;
+            latest = used;
+        }
+    };
+    consider(TiltInput::stick, stickUsed_);
+    consider(TiltInput::padMotion, padMotionUsed_);
+    consider(TiltInput::deviceMotion, deviceMotionUsed_);
+    consider(TiltInput::script, scriptUsed_);
+    if (recording_) {
+        if (const std::size_t taken = recording_->samplesTakenEffect(at); taken > 0) {
+            consider(TiltInput::recording, Use{recording_->sampleTime(taken - 1), 0});
+        }
+    }
+    return steering;
+}
+
+Acceleration TiltArbiter::currentTilt(Nanoseconds at) {
+    ++readCount_;
+    const auto sideways = [at](double x) { return Acceleration{x, 0, -1, at}; };
+    switch (steering(at)) {
+        case TiltInput::level:
+            break;
+        case TiltInput::held:
+            return sideways(heldX());
+        case TiltInput::stick:
+            return sideways(stick_);
+        case TiltInput::padMotion:
+            return sideways(padMotion_->x);
+        case TiltInput::deviceMotion:
+            return {deviceReading_.x, deviceReading_.y, deviceReading_.z, at};
+        case TiltInput::script:
+            return sideways(script_);
+        case TiltInput::recording:
+            return sideways(recording_->xAt(at));
+        case TiltInput::bot:
+            return bot_->currentTilt(at);
+    }
+    return sideways(0);
+}
+
+}  // namespace pomelo::platform
