@@ -98,6 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* pomelo_figures() {
 }
 
 EMSCRIPTEN_KEEPALIVE void pomelo_script_unreadable(const char* name, const char* why) {
+    using namespace pomelo::platform;
     web::showMessage(*launchedApp, cannotReadScript(name, why));
 }
 

@@ -9,11 +9,14 @@ picture after each click, the cloud further right after the key. Checks that a b
 when released on it: a double-click on Play stays on the difficulty menu, a press dragged off
 does nothing. Walks from the title to a game and back with the keyboard alone. Looks at the
 pressed button, the focus ring and the pause sign at 1x and 2x. Then plays a script and a
-recorded tilt in the window, and hides the window to check that the game stops meanwhile.
+recorded tilt in the window, hides the window to check that the game stops meanwhile, and
+plays a game to its end to check that Left and Right move the focus on the menu after it.
 """
 
+import json
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -281,6 +284,59 @@ def hidden_window_stops_the_game(display, binary, workdir):
     print(f"hidden window: ticks per quarter second {steps}")
 
 
+def losing_script(binary, path):
+    """A script that plays seed 1's easy game to its end by chasing the burr, made by driving
+    the headless mode through its pipe: the window plays the same game from the same seed."""
+    game = subprocess.Popen([binary, "--headless", "--seed", "1"], text=True, bufsize=1,
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    lines = []
+
+    def send(command, until=None):
+        lines.append(command)
+        game.stdin.write(command + "\n")
+        game.stdin.flush()
+        while until:
+            event = json.loads(game.stdout.readline())
+            if event["event"] == until:
+                return event
+
+    send("press secondClick", "present")
+    send("press easyClick", "present")
+    send("press tapStart", "start")
+    for _ in range(1200):
+        state = send("state", "state")
+        if state["mainInt2"] <= 0:
+            break
+        burr, cloud = state["banana2"], state["cloud"]
+        send(f"tilt {max(-1, min(1, (burr['x'] - cloud['x']) / 25)):.3f}")
+        send("wait 0.1")
+    game.stdin.close()
+    check(game.wait(timeout=10) == 0 and state["mainInt2"] <= 0, "the headless game did not end")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def focus_keys_after_a_game(display, binary, workdir):
+    """After a game, the game's screen is gone: Left and Right move the focus on the menu."""
+    script = os.path.join(workdir, "lose.pomelo")
+    losing_script(binary, script)
+    game = Game(display, binary, "--script", script)
+    ended = game.wait_for_event(
+        lambda e: e["event"] == "dismiss" and e["controller"] == "EasyView", "the end of the game",
+        timeout=60)
+    time.sleep(LOOK)
+    game.key("Right", "Return")
+    # The focus lands on the menu's first button in reading order, whichever it is.
+    moved = game.wait_for_event(
+        lambda e: e["event"] in ("present", "dismiss") and e["time"] > ended["time"],
+        "a button of the menu pressed by Right and Return")
+    game.xdotool("key", "ctrl+q")
+    status, errors = game.finish()
+    check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
+    print(f"focus keys after a game: Right and Return on the menu: {moved['event']} "
+          f"{moved['controller']}")
+
+
 def main():
     binary, shots = sys.argv[1], sys.argv[2]
     os.makedirs(shots, exist_ok=True)
@@ -292,6 +348,7 @@ def main():
         looks(display, binary, shots)
         script_and_tilt_file(display, binary, shots)
         hidden_window_stops_the_game(display, binary, shots)
+        focus_keys_after_a_game(display, binary, shots)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1

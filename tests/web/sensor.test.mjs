@@ -3,7 +3,7 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, openGame, phone, setAccelerometer, sleep, startServer, stats, waitForLogLine } from './support.mjs';
+import { launchChromium, openGame, phone, pressButton, sleep, startServer, stats, waitForLogLine } from './support.mjs';
 
 let server;
 let browser;
@@ -81,23 +81,49 @@ test('a reading with null fields is no sample: the phone is not taken for level'
   }
 });
 
-test('the sensor takes the tilt back from the keys once the phone moves', async () => {
+test('a key let go gives the tilt back to the sensor at once, unmoved', async () => {
+  // Right edge down by 0.1 g the whole time.
   const { context, page } = await openGame(browser, server, '?seed=3&log&script=scripts/steer-long.pomelo', {
     device: phone,
-    accelerometer: { x: 0, y: 0, z: g },
+    accelerometer: { x: -1, y: 0, z: 9.75 },
   });
   try {
     await waitForLogLine(page, (l) => l.event === 'state');
     await page.keyboard.down('ArrowLeft');
+    await sleep(400);
     await page.keyboard.up('ArrowLeft');
-    // Right edge down by 0.2 g, more than the 0.15 g the sensor must move to take over.
-    await setAccelerometer(page.cdp, { x: -2, y: 0, z: 9.6 });
-    await sleep(300);
-    const before = (await stats(page)).motionSamples;
-    await waitForLogLine(page, (l) => l.event === 'state' && l.time >= 3, 15_000);
-    const [first, second] = page.logLines.filter((l) => l.event === 'state');
-    assert.ok(before > 0);
+    const [first, second] = [page.logLines.find((l) => l.event === 'state'),
+      await waitForLogLine(page, (l) => l.event === 'state' && l.time >= 3, 15_000)];
+    assert.ok((await stats(page)).motionSamples > 0);
+    // Held, the key pulled the cloud left at half a g; let go, the sensor took it right again.
     assert.ok(second.cloud.x > first.cloud.x, `${first.cloud.x} -> ${second.cloud.x}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('with the sensor at 0.1 g, a tap on Start leaves the sensor steering from the first updates', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=3&log&script=scripts/watch.pomelo', {
+    device: phone,
+    accelerometer: { x: -1, y: 0, z: 9.75 },
+  });
+  try {
+    await pressButton(page, 'secondClick');
+    await pressButton(page, 'easyClick');
+    await pressButton(page, 'tapStart');
+    const start = await waitForLogLine(page, (l) => l.event === 'start', 15_000);
+    const looks = () => page.logLines.filter((l) => l.event === 'state' && l.time >= start.time + 0.1);
+    const deadline = Date.now() + 15_000;
+    while (looks().length < 4 && Date.now() < deadline) await sleep(50);
+    assert.ok((await stats(page)).motionSamples > 0, 'the sensor sent readings');
+    // 0.1 g moves the cloud about 100 points a second from x 160: every look a quarter second
+    // apart finds it further right, until the sky's edge.
+    const xs = looks().slice(0, 4).map((l) => l.cloud.x);
+    assert.equal(xs.length, 4, `looks after the start: ${JSON.stringify(xs)}`);
+    assert.ok(xs[0] > 160, `moving from the first updates: ${xs}`);
+    for (let i = 1; i < xs.length; ++i) {
+      assert.ok(xs[i] > xs[i - 1] || xs[i] === 320, `still moving right: ${xs}`);
+    }
   } finally {
     await context.close();
   }
