@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser game with the web preset and serves it on http://127.0.0.1:PORT/ until
 # Ctrl+C. Motion data needs a secure context: 127.0.0.1 is one, a phone on the same network
-# reaching this machine's address is not (see the README's "Play in a browser").
+# reaching this machine's address is not (see docs/browser.md).
 #
 #     tools/serve.sh [--port N]     (default 8080)
 set -euo pipefail
