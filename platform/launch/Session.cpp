@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Time.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -16,12 +18,6 @@ std::unique_ptr<Clock> makeClock(ManualClock*& keep) {
 std::unique_ptr<RandomSource> makeRandom(std::optional<std::uint64_t> seed) {
     if (seed) return std::make_unique<SeededRandom>(*seed);
     return std::make_unique<SystemRandom>();
-}
-
-std::optional<Nanoseconds> earliest(std::optional<Nanoseconds> a, std::optional<Nanoseconds> b) {
-    if (!a) return b;
-    if (!b) return a;
-    return std::min(*a, *b);
 }
 
 }  // namespace
