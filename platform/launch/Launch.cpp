@@ -13,7 +13,9 @@ constexpr std::size_t kLargestScript = 64u << 20;
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
-    const TextFile file = readTextFile(path, kLargestScript);
+    // "-" is the script on standard input, read to its end before the game starts.
+    const TextFile file = path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestScript)
+                                      : readTextFile(path, kLargestScript);
     if (file.error) {
         error = "cannot read script " + shownInput(path, kShownPathLength) + ": " + *file.error;
         return std::nullopt;
