@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/ShownInput.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
 #include "platform/launch/LineStream.h"
 #include "platform/launch/ReplayTilt.h"
 #include "platform/launch/Session.h"
-#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform::headless {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 #include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ShownInput.h"
 #include "platform/launch/ReadableFile.h"
-#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform {
 

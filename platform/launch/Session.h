@@ -16,10 +16,10 @@
 #include "platform/EventLog.h"
 #include "platform/Geometry.h"
 #include "platform/LineSink.h"
+#include "platform/Player.h"
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
-#include "platform/launch/Player.h"
 #include "platform/launch/Script.h"
 
 namespace pomelo::platform {

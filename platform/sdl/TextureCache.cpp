@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 #include "platform/sdl/AssetFile.h"
 
 namespace pomelo::platform::sdl {

@@ -1,4 +1,4 @@
-#include "platform/launch/ArtOfEveryScreen.h"
+#include "platform/sdl/ArtOfEveryScreen.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
-namespace pomelo::platform {
+namespace pomelo::platform::sdl {
 
 namespace {
 
@@ -46,4 +46,4 @@ DrawList artOfEveryScreen(MainInterfaceLoader loader) {
     return list;
 }
 
-}  // namespace pomelo::platform
+}  // namespace pomelo::platform::sdl
