@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/Button.h"
+#include "platform/ShownInput.h"
 #include "platform/Window.h"
-#include "platform/launch/ShownInput.h"
 
 namespace pomelo {
 

@@ -22,7 +22,7 @@
 
 #include "GameLevel.h"
 #include "platform/DrawList.h"
-#include "platform/launch/Player.h"
+#include "platform/Player.h"
 
 namespace pomelo {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/LineReader.h"
 #include "platform/launch/LineStream.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
-#include "platform/launch/ShownInput.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "platform/BannerView.h"
 
-#include "platform/Label.h"
-
 namespace pomelo::platform {
 
 namespace {
@@ -24,13 +22,9 @@ void BannerView::loadRequest(const AdRequest&) {
 void BannerView::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
     if (!loaded_) return;
     // The image stands square and centred on the strip's height; the text takes the rest.
-    if (!content_.imageName.empty()) {
-        const float inset = (rect.size.height - kImageSize) / 2;
-        DrawCommand& image = list.emplace_back();
-        image.kind = DrawCommand::Kind::image;
-        image.rect = {{rect.origin.x + 10, rect.origin.y + inset}, {kImageSize, kImageSize}};
-        image.name = content_.imageName;
-    }
+    const float inset = (rect.size.height - kImageSize) / 2;
+    appendImage(list, {{rect.origin.x + 10, rect.origin.y + inset}, {kImageSize, kImageSize}},
+                content_.imageName);
     const Rect textRect{{rect.origin.x + 60, rect.origin.y},
                         {rect.size.width - 70, rect.size.height}};
     appendText(list, textRect, content_.text,

@@ -4,25 +4,8 @@
 
 namespace pomelo::platform {
 
-void appendText(DrawList& list, const Rect& rect, const std::string& text, const TextStyle& style) {
-    if (text.empty()) return;
-    DrawCommand& command = list.emplace_back();
-    command.kind = DrawCommand::Kind::text;
-    command.rect = rect;
-    command.color = style.color;
-    command.name = text;
-    command.fontSize = style.fontSize;
-    command.weight = style.weight;
-    command.alignment = style.alignment;
-    command.wraps = style.wrapping == TextWrapping::atWidth;
-}
-
 void ImageView::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
-    if (imageName_.empty()) return;
-    DrawCommand& command = list.emplace_back();
-    command.kind = DrawCommand::Kind::image;
-    command.rect = rect;
-    command.name = imageName_;
+    appendImage(list, rect, imageName_);
 }
 
 void Label::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
@@ -48,13 +31,7 @@ void Button::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
     // Pressed, the button sinks: a darker face and the title pushed down, as a key goes in.
     constexpr Color kPressedTint = Color::rgb(0xb4b4b4);
     constexpr float kPressedDepth = 1;
-    if (!imageName_.empty()) {
-        DrawCommand& image = list.emplace_back();
-        image.kind = DrawCommand::Kind::image;
-        image.rect = rect;
-        image.name = imageName_;
-        if (highlighted_) image.tint = kPressedTint;
-    }
+    appendImage(list, rect, imageName_, highlighted_ ? kPressedTint : kUntinted);
     Rect titleRect = rect;
     if (highlighted_) titleRect.origin.y += kPressedDepth;
     appendText(list, titleRect, title_, titleStyle_);

@@ -14,6 +14,19 @@ namespace pomelo::platform {
 
 enum class TextAlignment { left, center, right };
 enum class FontWeight { regular, bold };
+// Whether a text stays on one line or breaks its lines at its rectangle's width.
+enum class TextWrapping { singleLine, atWidth };
+
+struct TextStyle {
+    float fontSize = 17;
+    Color color = Color::rgb(0x000000);
+    FontWeight weight = FontWeight::regular;
+    TextAlignment alignment = TextAlignment::left;
+    TextWrapping wrapping = TextWrapping::singleLine;
+};
+
+// An image's tint that leaves it as it is.
+inline constexpr Color kUntinted = Color::rgb(0xffffff);
 
 struct DrawCommand {
     enum class Kind { fill, image, text };
@@ -30,11 +43,18 @@ struct DrawCommand {
     bool wraps = false;
     // Images only: each pixel's colour is multiplied by this (a pressed button is drawn
     // darker); white leaves the image as it is.
-    Color tint = Color::rgb(0xffffff);
+    Color tint = kUntinted;
 
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 using DrawList = std::vector<DrawCommand>;
+
+// Every command is built by one of these, each appending one to the end of `list` (on top).
+void appendFill(DrawList& list, const Rect& rect, Color color);
+// The named image stretched into `rect`; nothing for an empty name (a view without an image).
+void appendImage(DrawList& list, const Rect& rect, const std::string& name, Color tint = kUntinted);
+// The text in `rect` as `style` sets it; nothing for an empty text.
+void appendText(DrawList& list, const Rect& rect, const std::string& text, const TextStyle& style);
 
 }  // namespace pomelo::platform

@@ -6,17 +6,6 @@
 
 namespace pomelo::platform {
 
-// Whether a text stays on one line or breaks its lines at its rectangle's width.
-enum class TextWrapping { singleLine, atWidth };
-
-struct TextStyle {
-    float fontSize = 17;
-    Color color = Color::rgb(0x000000);
-    FontWeight weight = FontWeight::regular;
-    TextAlignment alignment = TextAlignment::left;
-    TextWrapping wrapping = TextWrapping::singleLine;
-};
-
 // One text in a frame. Setting the text replaces it. Touches pass through a label.
 class Label : public View {
   public:
@@ -35,8 +24,5 @@ class Label : public View {
     std::string text_;
     TextStyle style_;
 };
-
-// Appends a text command; shared by every view that draws text.
-void appendText(DrawList& list, const Rect& rect, const std::string& text, const TextStyle& style);
 
 }  // namespace pomelo::platform

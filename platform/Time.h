@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 // Time is kept in whole nanoseconds so that intervals such as 0.01 s and 0.025 s are exact and
 // deadlines never drift through rounding.
@@ -23,6 +24,14 @@ inline Nanoseconds nanosecondsFromSeconds(double seconds) {
 
 inline double secondsFromNanoseconds(Nanoseconds ns) {
     return static_cast<double>(ns) / static_cast<double>(kNanosecondsPerSecond);
+}
+
+// The earlier of two deadlines, either of which may be missing (nothing due).
+constexpr std::optional<Nanoseconds> earliest(std::optional<Nanoseconds> a,
+                                              std::optional<Nanoseconds> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return *a < *b ? a : b;
 }
 
 }  // namespace pomelo::platform

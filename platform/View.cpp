@@ -48,12 +48,7 @@ void View::appendDrawCommands(DrawList& list, Point origin) const {
     if (hidden_) return;
     const Rect frame = this->frame();
     const Rect rect{{origin.x + frame.origin.x, origin.y + frame.origin.y}, frame.size};
-    if (!background_.isClear()) {
-        DrawCommand& fill = list.emplace_back();
-        fill.kind = DrawCommand::Kind::fill;
-        fill.rect = rect;
-        fill.color = background_;
-    }
+    if (!background_.isClear()) appendFill(list, rect, background_);
     appendOwnDrawCommands(list, rect);
     for (const auto& child : subviews_) child->appendDrawCommands(list, rect.origin);
 }

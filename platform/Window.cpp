@@ -14,13 +14,6 @@ namespace {
 constexpr float kFocusRingGap = 2;
 constexpr float kFocusRingWidth = 3;
 
-void appendFill(DrawList& list, Rect rect, Color color) {
-    DrawCommand& fill = list.emplace_back();
-    fill.kind = DrawCommand::Kind::fill;
-    fill.rect = rect;
-    fill.color = color;
-}
-
 void appendRing(DrawList& list, const Rect& around) {
     const float out = kFocusRingGap + kFocusRingWidth;
     const Rect r = makeRect(around.minX() - out, around.minY() - out, around.size.width + 2 * out,

@@ -143,7 +143,7 @@ TEST(Autoplay, AnyInputOfThePersonTakesOver) {
         inputs[i](*bot.session);
         EXPECT_FALSE(bot.session->status().botPlays) << "input " << i;
         // The person's tilt steers, and nothing presses the buttons any more.
-        EXPECT_NE(bot.session->tilt().steering(bot.session->now()), platform::TiltInput::bot);
+        EXPECT_NE(bot.session->tilt().steering(bot.session->now()), platform::Steering::bot);
         const std::size_t lines = bot.log.all.size();
         bot.playFor(600);
         for (std::size_t l = lines; l < bot.log.all.size(); ++l) {

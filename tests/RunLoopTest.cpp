@@ -23,6 +23,13 @@ TEST_F(RunLoopTest, SecondsConvertToExactNanoseconds) {
     EXPECT_EQ(nanosecondsFromSeconds(0.025), 25'000'000);
 }
 
+TEST_F(RunLoopTest, EarliestDeadlineIgnoresMissingOnes) {
+    EXPECT_EQ(earliest(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(earliest(5, std::nullopt), 5);
+    EXPECT_EQ(earliest(std::nullopt, 7), 7);
+    EXPECT_EQ(earliest(9, 7), 7);
+}
+
 TEST_F(RunLoopTest, FirstFiringComesOneIntervalAfterSchedulingNeverInsideIt) {
     std::vector<Nanoseconds> firings;
     const Nanoseconds start = clock.now();

@@ -8,14 +8,16 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/LineStream.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
-#include "platform/launch/ShownInput.h"
+#include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {
 namespace {
@@ -130,6 +132,25 @@ TEST(RecordedTiltFile, ReadsOnlyRegularFiles) {
         ASSERT_TRUE(parsed.error) << c.path;
         EXPECT_EQ(parsed.error->message, c.why) << c.path;
     }
+}
+
+TEST(TextFile, ADashIsAFileNamedSoNotStandardInput) {
+    // Only a script's reader takes "-" for standard input; an image or a recorded tilt called
+    // "-" is read from its folder like any other.
+    const std::string dir = ::testing::TempDir() + "/dash-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    std::FILE* out = std::fopen((dir + "/-").c_str(), "w");
+    std::fputs("1 0.5\n", out);
+    std::fclose(out);
+    char* const before = ::getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(dir.c_str()), 0);
+    const TextFile file = readTextFile("-", 1024);
+    EXPECT_EQ(::chdir(before), 0);
+    std::free(before);
+    EXPECT_FALSE(file.error) << *file.error;
+    EXPECT_EQ(file.text, "1 0.5\n");
+    ::unlink((dir + "/-").c_str());
+    ::rmdir(dir.c_str());
 }
 
 // One end of a pipe that a thread writes `text` into, then closes.

@@ -2,24 +2,23 @@
 // flags, and hands the process to the chosen front end, the window (SDL2) or the headless mode.
 // Both desktop binaries start here (see OpenWindow.h).
 
-#include <signal.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/ShownInput.h"
+#include "platform/desktop/OpenWindow.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/Launch.h"
-#include "platform/launch/OpenWindow.h"
-#include "platform/launch/ShownInput.h"
+#include "platform/sdl/QuitSignals.h"
 
 namespace pomelo::platform {
 
 namespace {
 
-std::vector<FrontEndFlag> windowFlags(WindowOptions& window) {
+std::vector<FrontEndFlag> windowFlags(sdl::WindowOptions& window) {
     return {
         {"--scale", "N",
          "draw the 320x480 screen at N times (default: the largest\n"
@@ -41,21 +40,13 @@ std::vector<FrontEndFlag> windowFlags(WindowOptions& window) {
 
 class QuitSignalsHeld {
   public:
-    QuitSignalsHeld() {
-        sigemptyset(&quitting_);
-        sigaddset(&quitting_, SIGINT);
-        sigaddset(&quitting_, SIGTERM);
-        sigprocmask(SIG_BLOCK, &quitting_, nullptr);
-    }
+    QuitSignalsHeld() { sdl::holdQuitSignals(); }
     // A run that opens no window, or a return without one: the signals act as usual again
-    // (the window unblocks them itself, across the hand-over).
+    // (the window releases them itself, across the hand-over).
     ~QuitSignalsHeld() { release(); }
     QuitSignalsHeld(const QuitSignalsHeld&) = delete;
     QuitSignalsHeld& operator=(const QuitSignalsHeld&) = delete;
-    void release() const { sigprocmask(SIG_UNBLOCK, &quitting_, nullptr); }
-
-  private:
-    sigset_t quitting_;
+    void release() const { sdl::releaseQuitSignals(); }
 };
 
 // What --help says after the flags: the window's controls, and how to choose its renderer.
@@ -77,7 +68,7 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
     // they wait, blocked, until it is known whether one opens; every other run takes them as
     // usual.
     const QuitSignalsHeld held;
-    WindowOptions window;
+    sdl::WindowOptions window;
     const std::vector<FrontEndFlag> flags = windowFlags(window);
     const ParsedCommandLine parsed =
         parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), flags);

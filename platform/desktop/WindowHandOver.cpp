@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/desktop/OpenWindow.h"
 #include "platform/launch/Launch.h"
-#include "platform/launch/OpenWindow.h"
 
 namespace pomelo::platform {
 
@@ -32,7 +32,7 @@ std::filesystem::path windowProgram() {
 
 }  // namespace
 
-int openWindow(const Options&, const WindowOptions&, const AppInfo& app, char** argv) {
+int openWindow(const Options&, const sdl::WindowOptions&, const AppInfo& app, char** argv) {
     const std::filesystem::path program = windowProgram();
     // SIGINT and SIGTERM are blocked (ApplicationMain.cpp) and stay blocked across exec, so
     // that one landing before the window program has its handlers in place waits for them.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/ShownInput.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
 #include "platform/launch/LineStream.h"

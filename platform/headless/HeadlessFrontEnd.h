@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "platform/LineSink.h"
+#include "platform/Player.h"
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/CommandLine.h"
-#include "platform/launch/Player.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
 

@@ -4,7 +4,7 @@
 // about it for --help, its version, the loader of its main interface and, if it has one, its bot.
 
 #include "platform/Application.h"
-#include "platform/launch/Player.h"
+#include "platform/Player.h"
 
 namespace pomelo::platform {
 

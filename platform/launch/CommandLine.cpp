@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 
 namespace pomelo::platform {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 #include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {
@@ -19,7 +19,9 @@ std::string cannotReadScript(std::string_view name, std::string_view why) {
 }
 
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
-    const TextFile file = readTextFile(path, kLargestScript);
+    // "-" is the script on standard input, read to its end before the game starts.
+    const TextFile file = path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestScript)
+                                      : readTextFile(path, kLargestScript);
     if (file.error) {
         error = cannotReadScript(path, *file.error);
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/NumberText.h"
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 
 namespace pomelo::platform {
 

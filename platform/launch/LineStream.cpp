@@ -1,13 +1,12 @@
 #include "platform/launch/LineStream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
+#include "platform/launch/ReadableFile.h"
 
 namespace pomelo::platform {
 
@@ -15,52 +14,18 @@ namespace {
 
 constexpr std::size_t kReadSize = 16384;
 
-bool refused(const struct stat& info, std::string& error) {
-    if (S_ISDIR(info.st_mode)) {
-        error = std::strerror(EISDIR);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int openLineStream(const std::string& path, std::string& error) {
-    if (path == "-") {
-        struct stat info {};
-        if (::fstat(STDIN_FILENO, &info) != 0) {
-            error = std::strerror(errno);
-            return -1;
-        }
-        // A terminal, a pipe or a redirected file; a device with no lines in it (/dev/zero)
-        // ends at its first too long line.
-        return refused(info, error) ? -1 : STDIN_FILENO;
-    }
-    // O_NONBLOCK so that looking at a named pipe does not wait for its writer yet.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    // Standard input may be a terminal, a pipe or a redirected file; a device with no lines in it
+    // (/dev/zero) ends at its first too long line.
+    ReadableFile file = path == "-" ? ReadableFile::standardInput()
+                                    : ReadableFile::open(path, AlsoReadable::namedPipe);
+    if (!file.isOpen()) {
+        error = file.error();
         return -1;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = std::strerror(errno);
-    } else if (!refused(info, error)) {
-        if (S_ISREG(info.st_mode)) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            return fd;
-        }
-        if (S_ISFIFO(info.st_mode)) {
-            // A named pipe is a stream that another program writes: waiting for it is the point.
-            ::close(fd);
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) error = std::strerror(errno);
-            return fd;
-        }
-        error = "not a regular file or a pipe";
-    }
-    ::close(fd);
-    return -1;
+    return file.release();
 }
 
 LineStream::Status LineStream::next(TextLine& line) {

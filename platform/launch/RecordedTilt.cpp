@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ShownInput.h"
 #include "platform/launch/LineReader.h"
-#include "platform/launch/ShownInput.h"
 #include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {

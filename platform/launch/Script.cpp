@@ -5,9 +5,9 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/EventLog.h"
+#include "platform/ShownInput.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
-#include "platform/launch/ShownInput.h"
 
 namespace pomelo::platform {
 

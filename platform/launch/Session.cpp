@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Button.h"
+#include "platform/Time.h"
 #include "platform/ViewController.h"
 
 namespace pomelo::platform {
@@ -19,12 +20,6 @@ std::unique_ptr<Clock> makeClock(ManualClock*& keep) {
 std::unique_ptr<RandomSource> makeRandom(std::optional<std::uint64_t> seed) {
     if (seed) return std::make_unique<SeededRandom>(*seed);
     return std::make_unique<SystemRandom>();
-}
-
-std::optional<Nanoseconds> earliest(std::optional<Nanoseconds> a, std::optional<Nanoseconds> b) {
-    if (!a) return b;
-    if (!b) return a;
-    return std::min(*a, *b);
 }
 
 }  // namespace

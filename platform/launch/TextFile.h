@@ -1,12 +1,15 @@
 #pragma once
 
-// Reading a whole text file that the player named: a script, a recorded tilt. Only regular files
-// and streams (standard input, a pipe) are read, and never more than a limit fitting their
-// kind, so that a device such as /dev/zero or a FIFO left by mistake gets an answer, not a hang.
+// Reading a whole text file that someone named: a script, a recorded tilt, an image. Only
+// regular files are read by name (ReadableFile.h), streams only when the reader opened one
+// itself, and never more than a limit fitting their kind, so that a device such as /dev/zero or
+// a FIFO left by mistake gets an answer, not a hang.
 
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "platform/launch/ReadableFile.h"
 
 namespace pomelo::platform {
 
@@ -15,7 +18,9 @@ struct TextFile {
     std::optional<std::string> error;  // why it could not be read, as "No such file or directory"
 };
 
-// `path` "-" is standard input. A named file that is not a regular file is refused.
+// The regular file at `path`; "-" is a file named so.
 TextFile readTextFile(const std::string& path, std::size_t limit);
+// All that is left to read of `file`: a regular file, or a stream such as standard input.
+TextFile readTextFile(const ReadableFile& file, std::size_t limit);
 
 }  // namespace pomelo::platform

@@ -130,24 +130,24 @@ void TiltArbiter::scriptTilted(double x) {
     scriptUsed_ = now();
 }
 
-TiltInput TiltArbiter::steering(Nanoseconds at) const {
-    if (anythingHeld()) return TiltInput::held;
-    if (bot_) return TiltInput::bot;
-    TiltInput steering = TiltInput::level;
+Steering TiltArbiter::steering(Nanoseconds at) const {
+    if (anythingHeld()) return Steering::held;
+    if (bot_) return Steering::bot;
+    Steering steering = Steering::level;
     std::optional<Use> latest;
-    const auto consider = [&](TiltInput input, const std::optional<Use>& used) {
+    const auto consider = [&](Steering input, const std::optional<Use>& used) {
         if (later(used, latest)) {
             steering = input;
             latest = used;
         }
     };
-    consider(TiltInput::stick, stickUsed_);
-    consider(TiltInput::padMotion, padMotionUsed_);
-    consider(TiltInput::deviceMotion, deviceMotionUsed_);
-    consider(TiltInput::script, scriptUsed_);
+    consider(Steering::stick, stickUsed_);
+    consider(Steering::padMotion, padMotionUsed_);
+    consider(Steering::deviceMotion, deviceMotionUsed_);
+    consider(Steering::script, scriptUsed_);
     if (recording_) {
         if (const std::size_t taken = recording_->samplesTakenEffect(at); taken > 0) {
-            consider(TiltInput::recording, Use{recording_->sampleTime(taken - 1), 0});
+            consider(Steering::recording, Use{recording_->sampleTime(taken - 1), 0});
         }
     }
     return steering;
@@ -157,21 +157,21 @@ Acceleration TiltArbiter::currentTilt(Nanoseconds at) {
     ++readCount_;
     const auto sideways = [at](double x) { return Acceleration{x, 0, -1, at}; };
     switch (steering(at)) {
-        case TiltInput::level:
+        case Steering::level:
             break;
-        case TiltInput::held:
+        case Steering::held:
             return sideways(heldX());
-        case TiltInput::stick:
+        case Steering::stick:
             return sideways(stick_);
-        case TiltInput::padMotion:
+        case Steering::padMotion:
             return sideways(padMotion_->x);
-        case TiltInput::deviceMotion:
+        case Steering::deviceMotion:
             return {deviceReading_.x, deviceReading_.y, deviceReading_.z, at};
-        case TiltInput::script:
+        case Steering::script:
             return sideways(script_);
-        case TiltInput::recording:
+        case Steering::recording:
             return sideways(recording_->xAt(at));
-        case TiltInput::bot:
+        case Steering::bot:
             return bot_->currentTilt(at);
     }
     return sideways(0);

@@ -46,7 +46,7 @@ using PointerId = std::int64_t;
 inline constexpr PointerId kMousePointer = -1;
 
 // What steers at one instant.
-enum class TiltInput { level, held, stick, padMotion, deviceMotion, script, recording, bot };
+enum class Steering { level, held, stick, padMotion, deviceMotion, script, recording, bot };
 
 class TiltArbiter final : public TiltSource {
   public:
@@ -90,7 +90,7 @@ class TiltArbiter final : public TiltSource {
     void onPersonTookOver(std::function<void()> listener) { personTookOver_ = std::move(listener); }
 
     // What steers at `now`.
-    TiltInput steering(Nanoseconds now) const;
+    Steering steering(Nanoseconds now) const;
     Acceleration currentTilt(Nanoseconds now) override;
     // How many times the accelerometer has read the tilt: one per update delivered.
     std::int64_t readCount() const { return readCount_; }

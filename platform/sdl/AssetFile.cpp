@@ -5,9 +5,7 @@
 namespace pomelo::platform::sdl {
 
 AssetFile readAssetFile(const std::filesystem::path& path, std::size_t limit) {
-    // Never "-": a file named so in the asset folder is still a file.
-    const std::string name = path.string() == "-" ? "./-" : path.string();
-    TextFile file = readTextFile(name, limit);
+    TextFile file = readTextFile(path.string(), limit);
     if (file.error) return {std::nullopt, *file.error};
     return {std::move(file.text), {}};
 }

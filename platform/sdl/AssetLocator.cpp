@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 
 namespace pomelo::platform::sdl {
 

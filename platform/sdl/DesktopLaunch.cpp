@@ -16,10 +16,10 @@
 #include <string>
 
 #include "platform/Window.h"
-#include "platform/launch/ArtOfEveryScreen.h"
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
+#include "platform/sdl/ArtOfEveryScreen.h"
 #include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/DesktopFrontEnd.h"

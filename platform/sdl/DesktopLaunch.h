@@ -4,7 +4,7 @@
 
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/CommandLine.h"
-#include "platform/launch/OpenWindow.h"
+#include "platform/sdl/WindowOptions.h"
 
 namespace pomelo::platform::sdl {
 

@@ -4,12 +4,6 @@
 
 namespace pomelo::platform::sdl {
 
-std::optional<Nanoseconds> earliest(std::optional<Nanoseconds> a, std::optional<Nanoseconds> b) {
-    if (!a) return b;
-    if (!b) return a;
-    return *a < *b ? a : b;
-}
-
 int waitMilliseconds(std::optional<Nanoseconds> deadline, Nanoseconds now) {
     if (!deadline) return -1;
     if (*deadline <= now) return 0;

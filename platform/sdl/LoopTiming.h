@@ -9,9 +9,6 @@
 
 namespace pomelo::platform::sdl {
 
-// The earlier of two optional deadlines.
-std::optional<Nanoseconds> earliest(std::optional<Nanoseconds> a, std::optional<Nanoseconds> b);
-
 // The wait, in whole milliseconds, that ends at `deadline` or just after it, never before: a
 // wait that woke early would find nothing due and spin. -1 (wait for an event) when there is no
 // deadline, 0 when it has passed.

@@ -11,33 +11,18 @@ namespace {
 constexpr Color kDim = Color::rgb(0x000000, 150);
 constexpr Color kBand = Color::rgb(0x14161f, 230);
 constexpr Color kText = Color::rgb(0xffffff);
-
-void appendFill(DrawList& list, Rect rect, Color color) {
-    DrawCommand& command = list.emplace_back();
-    command.kind = DrawCommand::Kind::fill;
-    command.rect = rect;
-    command.color = color;
-}
-
-void appendText(DrawList& list, Rect rect, const char* text, float size, FontWeight weight) {
-    DrawCommand& command = list.emplace_back();
-    command.kind = DrawCommand::Kind::text;
-    command.rect = rect;
-    command.color = kText;
-    command.name = text;
-    command.fontSize = size;
-    command.weight = weight;
-    command.alignment = TextAlignment::center;
-}
+constexpr TextStyle kHeading{40, kText, FontWeight::bold, TextAlignment::center,
+                             TextWrapping::singleLine};
+constexpr TextStyle kHint{15, kText, FontWeight::regular, TextAlignment::center,
+                          TextWrapping::singleLine};
 
 }  // namespace
 
 void appendPauseOverlay(DrawList& picture) {
     appendFill(picture, Window::kScreenBounds, kDim);
     appendFill(picture, makeRect(0, 160, 320, 150), kBand);
-    appendText(picture, makeRect(0, 196, 320, 50), "Paused", 40, FontWeight::bold);
-    appendText(picture, makeRect(0, 248, 320, 24), "Click or press a key to play on", 15,
-               FontWeight::regular);
+    appendText(picture, makeRect(0, 196, 320, 50), "Paused", kHeading);
+    appendText(picture, makeRect(0, 248, 320, 24), "Click or press a key to play on", kHint);
 }
 
 }  // namespace pomelo::platform::sdl

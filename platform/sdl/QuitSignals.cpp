@@ -24,7 +24,23 @@ extern "C" void onQuitSignal(int) {
     errno = saved;
 }
 
+void maskQuitSignals(int how) {
+    sigset_t quitting;
+    sigemptyset(&quitting);
+    sigaddset(&quitting, SIGINT);
+    sigaddset(&quitting, SIGTERM);
+    sigprocmask(how, &quitting, nullptr);
+}
+
 }  // namespace
+
+void holdQuitSignals() {
+    maskQuitSignals(SIG_BLOCK);
+}
+
+void releaseQuitSignals() {
+    maskQuitSignals(SIG_UNBLOCK);
+}
 
 void installQuitSignals() {
     static std::atomic<bool> installed{false};
@@ -37,11 +53,7 @@ void installQuitSignals() {
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    sigset_t quitting;
-    sigemptyset(&quitting);
-    sigaddset(&quitting, SIGINT);
-    sigaddset(&quitting, SIGTERM);
-    sigprocmask(SIG_UNBLOCK, &quitting, nullptr);
+    releaseQuitSignals();
 }
 
 bool quitRequested() {

@@ -9,8 +9,14 @@
 
 namespace pomelo::platform::sdl {
 
-// Installs the handlers (once) and unblocks the two signals, which `pomelo` blocks while it
-// hands over to the window program: one that landed meanwhile is delivered now.
+// Blocks the two signals, so that one that lands before the handlers are in place waits for
+// them instead of ending the process. The block outlasts an exec: `pomelo` holds them while it
+// hands over to the window program.
+void holdQuitSignals();
+// Unblocks them: one that landed while they were held is delivered now.
+void releaseQuitSignals();
+
+// Installs the handlers (once) and releases the two signals.
 void installQuitSignals();
 
 // Whether SIGINT or SIGTERM has landed since installQuitSignals().

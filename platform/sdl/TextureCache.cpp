@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 #include "platform/sdl/AssetFile.h"
 
 namespace pomelo::platform::sdl {

@@ -28,7 +28,11 @@ TEST(AssetLocator, LooksInTheEnvironmentThenTheInstallThenTheSourceTree) {
         {"an empty variable is none", Env::empty, true, true, "prefix/share/pomelo/assets", {}},
         {"a build run from its tree", Env::unset, false, true, "source/assets", {}},
         {"a variable naming no folder", Env::missing, true, true, nullptr, {"POMELO_ASSET_DIR"}},
-        {"nothing anywhere", Env::unset, false, false, nullptr,
+        {"nothing anywhere",
+         Env::unset,
+         false,
+         false,
+         nullptr,
          {"source/assets", "share/pomelo/assets"}},
     };
     for (const Case& c : cases) {
@@ -51,7 +55,8 @@ TEST(AssetLocator, LooksInTheEnvironmentThenTheInstallThenTheSourceTree) {
             EXPECT_FALSE(located.dir) << c.name;
         }
         for (const char* named : c.errorNames) {
-            EXPECT_NE(located.error.find(named), std::string::npos) << c.name << ": " << located.error;
+            EXPECT_NE(located.error.find(named), std::string::npos)
+                << c.name << ": " << located.error;
         }
         fs::remove_all(root);
     }

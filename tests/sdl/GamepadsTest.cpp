@@ -54,7 +54,7 @@ TEST_F(GamepadsTest, AnAttachedPadIsOpenedAndItsLeftStickTilts) {
 
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, 32767), 0);
     deliverEvents();
-    EXPECT_EQ(tilt_.steering(0), TiltInput::stick);
+    EXPECT_EQ(tilt_.steering(0), Steering::stick);
     EXPECT_DOUBLE_EQ(tilt_.currentTilt(0).x, 1);
 
     // The other stick steers nothing.
@@ -77,7 +77,7 @@ TEST_F(GamepadsTest, TheDPadAndTheFaceButtonsReachTheListenerOnTheWayDownOnly) {
         deliverEvents();
     }
     EXPECT_EQ(heard, (std::vector<PadButton>{PadButton::down, PadButton::a, PadButton::b}));
-    EXPECT_EQ(tilt_.steering(0), TiltInput::level) << "buttons do not tilt";
+    EXPECT_EQ(tilt_.steering(0), Steering::level) << "buttons do not tilt";
 }
 
 TEST_F(GamepadsTest, StoppingClosesEveryPadAndShutsTheSubsystemDown) {

@@ -27,13 +27,6 @@ TEST(LoopTiming, WaitsRoundUpToWholeMillisecondsSoTheLoopNeverWakesEarly) {
     }
 }
 
-TEST(LoopTiming, EarliestIgnoresMissingDeadlines) {
-    EXPECT_EQ(earliest(std::nullopt, std::nullopt), std::nullopt);
-    EXPECT_EQ(earliest(5, std::nullopt), 5);
-    EXPECT_EQ(earliest(std::nullopt, 7), 7);
-    EXPECT_EQ(earliest(9, 7), 7);
-}
-
 TEST(FramePacer, AsksForNoFrameUntilSomethingMayHaveChanged) {
     FramePacer pacer(milliseconds(16));
     EXPECT_EQ(pacer.nextFrame(), std::nullopt);

@@ -1,4 +1,4 @@
-#include "platform/launch/ShownInput.h"
+#include "platform/ShownInput.h"
 
 #include <cstdint>
 

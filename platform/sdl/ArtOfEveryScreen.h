@@ -7,13 +7,13 @@
 //
 // The result is a draw list of image commands whose names and sizes are what will be drawn;
 // the positions of those from hidden views mean nothing. The dry launch writes no log and is
-// torn down before returning.
+// torn down before returning. Needs no SDL.
 
 #include "platform/Application.h"
 #include "platform/DrawList.h"
 
-namespace pomelo::platform {
+namespace pomelo::platform::sdl {
 
 DrawList artOfEveryScreen(MainInterfaceLoader loader);
 
-}  // namespace pomelo::platform
+}  // namespace pomelo::platform::sdl

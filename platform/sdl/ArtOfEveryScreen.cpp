@@ -1,4 +1,4 @@
-#include "platform/launch/ArtOfEveryScreen.h"
+#include "platform/sdl/ArtOfEveryScreen.h"
 
 #include <memory>
 
@@ -7,23 +7,15 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
-namespace pomelo::platform {
+namespace pomelo::platform::sdl {
 
 namespace {
 
-void appendImage(DrawList& list, const std::string& name, const Rect& frame) {
-    if (name.empty()) return;
-    DrawCommand& image = list.emplace_back();
-    image.kind = DrawCommand::Kind::image;
-    image.rect = frame;
-    image.name = name;
-}
-
 void appendEveryImage(DrawList& list, const View& view) {
     if (const auto* image = dynamic_cast<const ImageView*>(&view)) {
-        appendImage(list, image->imageName(), image->frame());
+        appendImage(list, image->frame(), image->imageName());
     } else if (const auto* button = dynamic_cast<const Button*>(&view)) {
-        appendImage(list, button->imageName(), button->frame());
+        appendImage(list, button->frame(), button->imageName());
     }
     for (const auto& child : view.subviews()) appendEveryImage(list, *child);
 }
@@ -54,4 +46,4 @@ DrawList artOfEveryScreen(MainInterfaceLoader loader) {
     return list;
 }
 
-}  // namespace pomelo::platform
+}  // namespace pomelo::platform::sdl

@@ -7,7 +7,7 @@
 
 #include "Classes/MainInterface.h"
 #include "platform/Window.h"
-#include "platform/launch/ArtOfEveryScreen.h"
+#include "platform/sdl/ArtOfEveryScreen.h"
 
 namespace pomelo {
 namespace {
@@ -19,7 +19,7 @@ bool lists(const platform::DrawList& art, const char* name, float width, float h
 }
 
 TEST(ArtOfEveryScreenTest, StartsWithTheFirstPictureAndHoldsEveryScreensImagesShownOrHidden) {
-    const platform::DrawList art = platform::artOfEveryScreen(&loadMainInterface);
+    const platform::DrawList art = platform::sdl::artOfEveryScreen(&loadMainInterface);
     ASSERT_FALSE(art.empty());
     for (const platform::DrawCommand& command : art)
         EXPECT_EQ(command.kind, platform::DrawCommand::Kind::image) << command.name;
