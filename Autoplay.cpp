@@ -145,7 +145,7 @@ platform::Acceleration Autoplay::currentTilt(Nanoseconds now) {
     return {x, 0, -1, now};
 }
 
-std::unique_ptr<platform::Player> makeAutoplay(std::string_view choice, std::string& error) {
+std::unique_ptr<platform::Bot> makeAutoplay(std::string_view choice, std::string& error) {
     AutoplaySettings settings;
     if (!choice.empty()) {
         const GameLevel* chosen = nullptr;

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "GameLevel.h"
+#include "platform/Bot.h"
 #include "platform/DrawList.h"
-#include "platform/Player.h"
 
 namespace pomelo {
 
@@ -37,7 +37,7 @@ struct AutoplaySettings {
     std::uint64_t seed = 1;  // the bot's own random numbers: its reaction times
 };
 
-class Autoplay final : public platform::Player, private platform::TiltSource {
+class Autoplay final : public platform::Bot, private platform::TiltSource {
   public:
     // How long the bot takes to look again at a menu or between games.
     static constexpr platform::Nanoseconds kLookInterval = platform::milliseconds(250);
@@ -78,6 +78,6 @@ class Autoplay final : public platform::Player, private platform::TiltSource {
 };
 
 // --autoplay's choice: "easy", "medium" or "hard", or "" for all three in turn.
-std::unique_ptr<platform::Player> makeAutoplay(std::string_view choice, std::string& error);
+std::unique_ptr<platform::Bot> makeAutoplay(std::string_view choice, std::string& error);
 
 }  // namespace pomelo

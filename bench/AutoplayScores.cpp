@@ -27,7 +27,7 @@ std::int64_t playOneGame(const GameLevel& level, AutoplayStrategy strategy, std:
     pomelo::bench::GameTally tally;
     pomelo::platform::headless::GameSettings settings;
     settings.seed = seed;
-    settings.player = std::make_unique<pomelo::Autoplay>(bot);
+    settings.bot = std::make_unique<pomelo::Autoplay>(bot);
     pomelo::platform::headless::HeadlessGame game(&pomelo::loadMainInterface, tally,
                                                   std::move(settings));
     pomelo::platform::ScriptCommand wait;

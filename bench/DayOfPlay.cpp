@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     pomelo::bench::GameTally tally;
     pomelo::platform::headless::GameSettings settings;
     settings.seed = 2026;
-    settings.player = std::make_unique<pomelo::Autoplay>(pomelo::AutoplaySettings{});
+    settings.bot = std::make_unique<pomelo::Autoplay>(pomelo::AutoplaySettings{});
     pomelo::platform::headless::HeadlessGame game(&pomelo::loadMainInterface, tally,
                                                   std::move(settings));
     long afterFirstHour = 0;

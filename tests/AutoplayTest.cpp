@@ -44,7 +44,7 @@ struct BotSession {
         settings.seed = seed;
         settings.log = &log;
         settings.longestStep = 0;
-        settings.player = std::move(player);
+        settings.bot = std::move(player);
         session.emplace(&loadMainInterface, frontEnd, std::move(settings));
     }
     void playFor(double seconds) {

@@ -33,7 +33,7 @@ SessionSettings sessionSettings(GameSettings& game, LineSink& log) {
     // Simulated time has no stalls to drop.
     settings.longestStep = 0;
     settings.recording = std::move(game.recording);
-    settings.player = std::move(game.player);
+    settings.bot = std::move(game.bot);
     return settings;
 }
 
@@ -112,7 +112,7 @@ int run(const Options& options, const AppInfo& app) {
     GameSettings settings;
     settings.seed = options.seed;
     settings.recording = std::move(steering->recording);
-    settings.player = std::move(steering->player);
+    settings.bot = std::move(steering->bot);
     settings.stop = [&out] { return out.failed(); };
     HeadlessGame game(app.loader, out, std::move(settings));
     auto cannotWrite = [&] {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bot.h"
 #include "platform/LineSink.h"
-#include "platform/Player.h"
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/RecordedTilt.h"
@@ -38,7 +38,7 @@ int run(const Options& options, const AppInfo& app);
 struct GameSettings {
     std::optional<std::uint64_t> seed;      // the system's random numbers when unset
     std::optional<RecordedTilt> recording;  // --tilt-file
-    std::unique_ptr<Player> player;         // --autoplay
+    std::unique_ptr<Bot> bot;               // --autoplay
     // Asked after every step; true stops the game where it is (a log nobody reads).
     std::function<bool()> stop;
 };

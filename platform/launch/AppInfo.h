@@ -4,7 +4,7 @@
 // about it for --help, its version, the loader of its main interface and, if it has one, its bot.
 
 #include "platform/Application.h"
-#include "platform/Player.h"
+#include "platform/Bot.h"
 
 namespace pomelo::platform {
 
@@ -15,8 +15,8 @@ struct AppInfo {
     const char* version;  // "1.0.0"
     const char* summary;  // one line for --help
     MainInterfaceLoader loader;
-    PlayerFactory makePlayer = nullptr;  // --autoplay; null when the application has no bot
-    const char* playerChoices = "";      // what --autoplay takes, for --help: "easy|medium|hard"
+    BotFactory makeBot = nullptr;  // --autoplay; null when the application has no bot
+    const char* botChoices = "";   // what --autoplay takes, for --help: "easy|medium|hard"
 };
 
 }  // namespace pomelo::platform

@@ -130,8 +130,8 @@ std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEnd
     text += helpLine("--tilt-file FILE",
                      "tilt from a recorded stream of samples: lines of\n'SECONDS X', X in g");
     text += helpLine("--script FILE", "play a script of timed inputs ('-' reads standard input)");
-    if (app.makePlayer) {
-        text += helpLine("--autoplay [" + std::string(app.playerChoices) + "]",
+    if (app.makeBot) {
+        text += helpLine("--autoplay [" + std::string(app.botChoices) + "]",
                          "let a bot play, as a player would; any input of yours\ntakes over "
                          "(headless: the script's waits set how long)");
     }

@@ -43,9 +43,9 @@ std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& e
     return RecordedTilt(std::move(parsed.samples));
 }
 
-std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, std::string& error) {
+std::unique_ptr<Bot> loadBot(const Options& options, const AppInfo& app, std::string& error) {
     if (!options.autoplay) return nullptr;
-    if (!app.makePlayer) {
+    if (!app.makeBot) {
         error = std::string("--autoplay: ") + app.name + " has no bot";
         return nullptr;
     }
@@ -53,9 +53,9 @@ std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, s
         error = "--autoplay and --tilt-file both steer: give one of them";
         return nullptr;
     }
-    std::unique_ptr<Player> player = app.makePlayer(*options.autoplay, error);
-    if (!player) error = "--autoplay: " + error;
-    return player;
+    std::unique_ptr<Bot> bot = app.makeBot(*options.autoplay, error);
+    if (!bot) error = "--autoplay: " + error;
+    return bot;
 }
 
 std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const AppInfo& app) {
@@ -68,8 +68,8 @@ std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const A
             return std::nullopt;
         }
     }
-    inputs.player = loadPlayer(options, app, error);
-    if (options.autoplay && !inputs.player) {
+    inputs.bot = loadBot(options, app, error);
+    if (options.autoplay && !inputs.bot) {
         reportError(app, error);
         return std::nullopt;
     }

@@ -35,13 +35,13 @@ std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& e
 
 // The bot that --autoplay asks for, made by the application's factory: null without --autoplay,
 // and null with `error` set when it cannot play ("--autoplay: 'fast' is not a level: ...").
-std::unique_ptr<Player> loadPlayer(const Options& options, const AppInfo& app, std::string& error);
+std::unique_ptr<Bot> loadBot(const Options& options, const AppInfo& app, std::string& error);
 
 // What the command line names for steering, read before anything opens: the recorded tilt
 // (--tilt-file) and the bot (--autoplay).
 struct SteeringInputs {
     std::optional<RecordedTilt> recording;
-    std::unique_ptr<Player> player;
+    std::unique_ptr<Bot> bot;
 };
 // Reads them; on a mistake reports it in one line and returns nothing.
 std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const AppInfo& app);

@@ -95,18 +95,18 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser) {
     return parsed;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Application& application,
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, Application& application,
                            std::function<void(double x)> tilt)
     : commands_(commands.begin(), commands.end()),
       application_(application),
       tilt_(std::move(tilt)) {}
 
-void ScriptPlayer::append(ScriptCommand command) {
+void ScriptRunner::append(ScriptCommand command) {
     commands_.push_back(std::move(command));
 }
 
-std::optional<Nanoseconds> ScriptPlayer::runDue(Nanoseconds now) {
-    // Waits are laid end to end from where the script started, so that a player woken late by
+std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
+    // Waits are laid end to end from where the script started, so that a runner woken late by
     // a real clock does not drift.
     if (!cursor_) cursor_ = now;
     while (!finished()) {

@@ -8,7 +8,7 @@
 //     wait 1.25           let 1.25 s pass; everything due up to and including its end runs
 //     state               write a snapshot of the game to the log
 //
-// A ScriptPlayer runs a parsed script against a launched application on any clock: on a manual
+// A ScriptRunner runs a parsed script against a launched application on any clock: on a manual
 // clock as fast as the machine allows, or on the real clock beside a window.
 
 #include <cstdint>
@@ -65,10 +65,10 @@ class ScriptParser {
 
 ParsedScript parseScript(std::string_view text, ScriptParser parser = {});
 
-class ScriptPlayer {
+class ScriptRunner {
   public:
     // `tilt` is told of each tilt command as it runs, with the tilt in g.
-    ScriptPlayer(std::vector<ScriptCommand> commands, Application& application,
+    ScriptRunner(std::vector<ScriptCommand> commands, Application& application,
                  std::function<void(double x)> tilt);
 
     // Runs every command due at `now`: commands run one after another until a wait that ends
@@ -81,7 +81,7 @@ class ScriptPlayer {
         if (cursor_) *cursor_ += by;
     }
 
-    // Adds a command after the last, for a script that arrives as a stream. A player that had
+    // Adds a command after the last, for a script that arrives as a stream. A runner that had
     // run out of commands goes on from where its waits had taken it.
     void append(ScriptCommand command);
 

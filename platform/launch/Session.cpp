@@ -40,8 +40,8 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
         makeScriptRunner(std::move(*settings.script));
         scriptDue_ = clock_->now();
     }
-    if (settings.player) {
-        bot_ = std::move(settings.player);
+    if (settings.bot) {
+        bot_ = std::move(settings.bot);
         tilt_.setBot(&bot_->tilt());
         tilt_.onPersonTookOver([this] {
             bot_.reset();
@@ -52,17 +52,17 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
 }
 
 void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
-    player_.emplace(std::move(commands), *application_,
-                    [this](double x) { tilt_.scriptTilted(x); });
+    scriptRunner_.emplace(std::move(commands), *application_,
+                          [this](double x) { tilt_.scriptTilted(x); });
 }
 
 void Session::appendScript(ScriptCommand command) {
-    if (!player_) {
+    if (!scriptRunner_) {
         makeScriptRunner({});
-    } else if (player_->error()) {
+    } else if (scriptRunner_->error()) {
         return;
     }
-    player_->append(std::move(command));
+    scriptRunner_->append(std::move(command));
     if (!scriptDue_) scriptDue_ = clock_->now();
 }
 
@@ -118,7 +118,7 @@ std::optional<Nanoseconds> Session::nextDeadline() const {
 }
 
 void Session::runScript() {
-    scriptDue_ = player_->runDue(clock_->now());
+    scriptDue_ = scriptRunner_->runDue(clock_->now());
 }
 
 template <typename Input>
@@ -195,7 +195,7 @@ void Session::resume(Nanoseconds now) {
     // command stays as far ahead as it was, instead of firing in a burst on return.
     if (scriptDue_) {
         const Nanoseconds away = std::max<Nanoseconds>(0, now - suspendedAt_);
-        player_->postpone(away);
+        scriptRunner_->postpone(away);
         *scriptDue_ += away;
     }
     clock_->setNow(now);
@@ -230,7 +230,8 @@ SessionStatus Session::status() const {
     status.playing = isPlaying();
     status.suspended = isSuspended();
     status.botPlays = bot_ != nullptr;
-    status.scriptError = player_ && player_->error() ? &*player_->error() : nullptr;
+    status.scriptError =
+        scriptRunner_ && scriptRunner_->error() ? &*scriptRunner_->error() : nullptr;
     status.timerFirings = runtime_.runLoop().firingCount();
     status.tiltReads = tilt_.readCount();
     status.clock = clock_->now();

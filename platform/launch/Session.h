@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Bot.h"
 #include "platform/DrawList.h"
 #include "platform/EventLog.h"
 #include "platform/Geometry.h"
 #include "platform/LineSink.h"
-#include "platform/Player.h"
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
@@ -40,7 +40,7 @@ struct SessionSettings {
     // A recorded tilt (--tilt-file), on the session's clock.
     std::optional<RecordedTilt> recording;
     // A bot that plays (--autoplay); it steers until the person at the front end takes over.
-    std::unique_ptr<Player> player;
+    std::unique_ptr<Bot> bot;
 };
 
 // What a front end may want to know of the session, read in one go.
@@ -145,10 +145,10 @@ class Session {
     std::optional<RecordedTilt> recording_;
     std::optional<EventLog> log_;
     std::optional<Application> application_;
-    std::optional<ScriptPlayer> player_;
+    std::optional<ScriptRunner> scriptRunner_;
     std::optional<Nanoseconds> scriptDue_;
     Nanoseconds suspendedAt_ = 0;
-    std::unique_ptr<Player> bot_;
+    std::unique_ptr<Bot> bot_;
     std::optional<Nanoseconds> botDue_;
     // The pointer working the buttons, if one is down.
     std::optional<PointerId> buttonPointer_;

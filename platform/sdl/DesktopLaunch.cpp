@@ -127,7 +127,7 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     SessionSettings settings;
     settings.seed = options.seed;
     settings.recording = std::move(steering->recording);
-    settings.player = std::move(steering->player);
+    settings.bot = std::move(steering->bot);
     if (options.script) {
         std::string error;
         settings.script = loadScript(*options.script, error);

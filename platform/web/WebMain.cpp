@@ -73,11 +73,11 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
             settings.script = std::move(parsed.commands);
         }
     }
-    if (autoplay && app.makePlayer) {
+    if (autoplay && app.makeBot) {
         // "?autoplay" alone is the default (every level in turn), as a bare --autoplay is.
         std::string error;
-        settings.player = app.makePlayer(autoplay, error);
-        if (!settings.player) web::showMessage(app, "autoplay: " + error);
+        settings.bot = app.makeBot(autoplay, error);
+        if (!settings.bot) web::showMessage(app, "autoplay: " + error);
     }
     page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
     page->listen();
