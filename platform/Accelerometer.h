@@ -1,8 +1,9 @@
 #pragma once
 
 // The device's one shared accelerometer. It delivers a sample to its delegate on the run loop,
-// once per update interval, from whatever tilt source the front end installed (keys, a gamepad,
-// a phone's sensor, a recorded stream). Until it has a delegate it delivers nothing.
+// once per update interval, from the tilt source installed in it (a session installs its
+// arbiter of the player's inputs: keys, fingers, sticks, sensors, recordings, scripts, a bot).
+// Until it has a delegate it delivers nothing.
 
 #include <memory>
 
@@ -42,7 +43,7 @@ class LevelTilt final : public TiltSource {
     Acceleration currentTilt(Nanoseconds now) override { return {0, 0, -1, now}; }
 };
 
-// A tilt that holds whatever x it was last given; the headless mode's scripts set it.
+// A tilt that holds whatever x it was last given, for tests and bots that set it by hand.
 class SettableTilt final : public TiltSource {
   public:
     void setX(double x) { x_ = x; }

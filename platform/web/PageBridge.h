@@ -8,7 +8,8 @@ extern "C" {
 
 // Page → game.
 // Launches the game: `seed` is the page's seed= parameter or null, `log` whether log= was
-// given, `script` the downloaded script=NAME or null.
+// given, `script` the downloaded script=NAME or null, `autoplay` the autoplay= parameter ("" for
+// a bare ?autoplay, which is every level in turn) or null.
 void pomelo_launch(const char* seed, int log, const char* script, const char* autoplay);
 // One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
 void pomelo_motion(double x, double y, double z);
