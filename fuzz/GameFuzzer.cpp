@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,19 +239,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     platform::Window& window = *platform::SessionInternals::runtime(session).keyWindow();
     GameCheck check(game);
     check.checkScreens();
-    // When the shown chain last changed, for the window's rule that a tap just after a screen
-    // appears presses nothing. A change inside a wait (a game's end) is seen at the end of its
-    // 10 ms step, so it is known only to that step.
-    // The title screen is shown at launch, not presented: no tap waits for it.
+    // When the shown chain last changed, and where the tap that changed it landed, for the
+    // window's rule that a double tap's second tap presses nothing on the screen the first
+    // opened. A change inside a wait (a game's end) is seen at the end of its 10 ms step, so it
+    // is known only to that step; no tap made it. The title screen is shown at launch, not
+    // presented: no tap waits for it.
     auto lastChain = check.chain();
-    Nanoseconds changedAt = session.now() - platform::Window::kNewScreenGuard;
+    Nanoseconds changedAt = session.now() - platform::Window::kDoubleTapTime;
     Nanoseconds changeUncertainty = 0;
-    auto noteChain = [&](Nanoseconds uncertainty) {
+    std::optional<platform::Point> changedByTapAt;
+    auto noteChain = [&](Nanoseconds uncertainty, std::optional<platform::Point> byTapAt) {
         auto now = check.chain();
         if (now == lastChain) return;
         lastChain = std::move(now);
         changedAt = session.now();
         changeUncertainty = uncertainty;
+        changedByTapAt = byTapAt;
+    };
+    auto nearTheTapThatChanged = [&](platform::Point p) {
+        if (!changedByTapAt) return false;
+        const float dx = p.x - changedByTapAt->x;
+        const float dy = p.y - changedByTapAt->y;
+        const float near = platform::Window::kDoubleTapDistance;
+        return dx * dx + dy * dy <= near * near;
     };
 
     auto press = [&](std::string_view action) {
@@ -295,17 +306,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 }
                 session.tap(p);
                 const Nanoseconds sinceChange = session.now() - changedAt;
-                const Nanoseconds guard = platform::Window::kNewScreenGuard;
+                const Nanoseconds guard = platform::Window::kDoubleTapTime;
                 const auto acted = target ? check.after(before, target->actionName()) : before;
                 const auto after = check.chain();
-                if (sinceChange >= guard) {
+                if (sinceChange >= guard || !nearTheTapThatChanged(p)) {
                     if (after != acted) broken("a tap went off the graph");
                 } else if (sinceChange + changeUncertainty < guard) {
                     if (after != before) broken("a tap just after a screen appeared acted");
                 } else if (after != acted && after != before) {
                     broken("a tap went off the graph");
                 }
-                noteChain(0);
+                noteChain(0, p);
                 break;
             }
             case 3:
@@ -318,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                     const Nanoseconds from = session.now();
                     session.step(std::min(end, session.now() + platform::milliseconds(10)));
                     check.checkScreens();
-                    noteChain(session.now() - from);
+                    noteChain(session.now() - from, std::nullopt);
                 }
                 break;
             }
@@ -338,7 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 break;
         }
         check.checkScreens();
-        noteChain(0);
+        noteChain(0, std::nullopt);
     }
     return 0;
 }

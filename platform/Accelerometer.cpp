@@ -13,6 +13,7 @@ void Accelerometer::setUpdateInterval(double seconds) {
 }
 
 void Accelerometer::setDelegate(AccelerometerDelegate* delegate) {
+    if (delegate) delegateSetAt_ = runLoop_.now();
     if (delegate == delegate_) return;
     const bool wasRunning = delegate_ != nullptr;
     delegate_ = delegate;

@@ -6,6 +6,7 @@
 // Until it has a delegate it delivers nothing.
 
 #include <memory>
+#include <optional>
 
 #include "platform/RunLoop.h"
 
@@ -70,6 +71,8 @@ class Accelerometer {
     // The delegate is not owned. A null delegate stops the updates.
     void setDelegate(AccelerometerDelegate* delegate);
     AccelerometerDelegate* delegate() const { return delegate_; }
+    // When a delegate was last set (the same one again counts), on the run loop's clock.
+    std::optional<Nanoseconds> delegateSetAt() const { return delegateSetAt_; }
 
     // The source is not owned; null means a device lying flat.
     void setTiltSource(TiltSource* source) { source_ = source; }
@@ -82,6 +85,7 @@ class Accelerometer {
     RunLoop& runLoop_;
     double updateInterval_ = kDefaultUpdateInterval;
     AccelerometerDelegate* delegate_ = nullptr;
+    std::optional<Nanoseconds> delegateSetAt_;
     TiltSource* source_ = nullptr;
     LevelTilt level_;
     std::weak_ptr<Timer> updates_;

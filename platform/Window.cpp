@@ -80,6 +80,15 @@ void Window::screenDidChange() {
     pointerCancelled();
     focused_.reset();
     screenShownAt_ = runtime_.clock().now();
+    shownByPressAt_ = acting_;
+}
+
+bool Window::isSecondTapOfADouble(Point p) const {
+    if (!screenShownAt_ || !shownByPressAt_) return false;
+    if (runtime_.clock().now() - *screenShownAt_ >= kDoubleTapTime) return false;
+    const float dx = p.x - shownByPressAt_->x;
+    const float dy = p.y - shownByPressAt_->y;
+    return dx * dx + dy * dy <= kDoubleTapDistance * kDoubleTapDistance;
 }
 
 bool Window::isKeyWindow() const {
@@ -127,9 +136,7 @@ bool Window::setHeldHighlight(bool highlighted) {
 bool Window::pointerDown(Point p) {
     const bool changed = pointerCancelled() || focused_.lock() != nullptr;
     focused_.reset();
-    if (screenShownAt_ && runtime_.clock().now() - *screenShownAt_ < kNewScreenGuard) {
-        return changed;
-    }
+    if (isSecondTapOfADouble(p)) return changed;
     std::shared_ptr<Button> button = buttonAt(p);
     if (!button) return changed;
     held_ = button;
@@ -150,7 +157,9 @@ bool Window::pointerUp(Point p) {
     const bool changed = pointerCancelled();
     const std::shared_ptr<View>* screen = topScreen();
     if (!screen || screen->get() != pressedOn || buttonAt(p) != held) return changed;
+    acting_ = p;
     held->press();
+    acting_.reset();
     return true;
 }
 
@@ -190,9 +199,12 @@ Button* Window::focusedButton() const {
 }
 
 bool Window::pressFocused() {
-    const std::shared_ptr<Button> focused = focused_.lock();
-    if (!focused || !findShown(buttonsOnTop(), focused.get())) return false;
-    focused->press();
+    const std::vector<ShownButton> buttons = buttonsOnTop();
+    const ShownButton* focused = findShown(buttons, focused_.lock().get());
+    if (!focused && buttons.empty()) return false;
+    // Held: pressing may change the screen and let go of the last reference to the button.
+    const std::shared_ptr<Button> button = focused ? focused->button : buttons.front().button;
+    button->press();
     return true;
 }
 

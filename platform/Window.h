@@ -31,16 +31,23 @@ enum class FocusMove { next, previous };
 // - A button acts when a press that began on it is released on it, on the same screen. While
 //   held it is drawn pressed, but only while the pointer is over it; a press dragged off and
 //   released elsewhere does nothing.
-// - A press that begins within kNewScreenGuard of a screen appearing does nothing: it is the
-//   second click of a double-click (or a hurried tap) aimed at the screen the first one left.
+// - A press that begins within kDoubleTapTime of a screen appearing, and within
+//   kDoubleTapDistance of the press that made it appear, does nothing: it is the second click of
+//   a double-click (or a hurried second tap) aimed at the screen the first one left. A press
+//   anywhere else on the new screen is taken at once, and so is any press on a screen that
+//   appeared by itself or by a key.
 //
 // Keyboard focus: one shown button of the top screen may be focused; the draw list shows it
 // with a ring. Focus moves over the shown buttons in reading order, wrapping round, and is
-// lost when the screen changes or a pointer goes down.
+// lost when the screen changes or a pointer goes down. Pressing the focused button with none
+// focused presses the first in reading order.
 class Window final : public View {
   public:
     static constexpr Rect kScreenBounds = makeRect(0, 0, 320, 480);
-    static constexpr Nanoseconds kNewScreenGuard = milliseconds(250);
+    // A double-click's time, as desktops set it by default, and how far apart its two clicks may
+    // land (a finger's second tap lands a little off the first).
+    static constexpr Nanoseconds kDoubleTapTime = milliseconds(500);
+    static constexpr float kDoubleTapDistance = 20;
     static constexpr Color kFocusRingColor = Color::rgb(0x1a73e8);
 
     explicit Window(Runtime& runtime, Rect frame = kScreenBounds);
@@ -69,11 +76,14 @@ class Window final : public View {
     bool moveFocus(FocusMove move);
     // The focused button, while it is shown on the top screen.
     Button* focusedButton() const;
-    // Presses the focused button; returns whether there was one.
+    // Presses the focused button, or the first in reading order while none is focused; returns
+    // whether there was one.
     bool pressFocused();
     // Presses the top screen's way back (its shown button of ButtonRole::back), if it has one.
     bool pressBackButton();
 
+    // When the top screen appeared, if one has since launch.
+    std::optional<Nanoseconds> screenShownAt() const { return screenShownAt_; }
     // Whether a shown button of the top screen lies at `p`.
     bool hasShownButtonAt(Point p) const { return buttonAt(p) != nullptr; }
     // The shown button wired to `action` on the top screen, if there is one.
@@ -97,6 +107,7 @@ class Window final : public View {
     void didPresent(const ViewController& presented);
     void didDismiss(const ViewController& dismissed);
     void screenDidChange();
+    bool isSecondTapOfADouble(Point p) const;
 
     const std::shared_ptr<View>* topScreen() const;
     std::vector<ShownButton> buttonsOnTop() const;
@@ -107,6 +118,10 @@ class Window final : public View {
     bool visible_ = false;
     std::vector<NavigationObserver*> observers_;
     std::optional<Nanoseconds> screenShownAt_;
+    // Where the press that is acting was released, while it acts; where the press that made the
+    // top screen appear was, if one did.
+    std::optional<Point> acting_;
+    std::optional<Point> shownByPressAt_;
     std::weak_ptr<Button> held_;
     const View* heldOnScreen_ = nullptr;
     std::weak_ptr<Button> focused_;

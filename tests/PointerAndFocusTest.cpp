@@ -113,30 +113,52 @@ TEST_F(PointerTest, APressReleasedAnywhereButWhereItBeganDoesNothing) {
     EXPECT_TRUE(first.presses.empty());
 }
 
-TEST_F(PointerTest, APressBeginningJustAfterAScreenAppearedPressesNothingOnIt) {
+// The second click of a double-click lands on the button that lies under the first, on the
+// screen the first one opened; a press elsewhere on it is meant for it.
+TEST_F(PointerTest, ADoubleTapsSecondTapPressesNothingOnTheScreenTheFirstOpened) {
     struct Case {
+        const char* what;
         Nanoseconds after;
+        Point at;
         bool presses;
     };
-    const Case cases[] = {{0, false},
-                          {milliseconds(120), false},
-                          {Window::kNewScreenGuard - 1, false},
-                          {Window::kNewScreenGuard, true},
-                          {milliseconds(600), true}};
+    const Case cases[] = {
+        {"at once, on the spot", 0, {100, 270}, false},
+        {"120 ms on", milliseconds(120), {100, 270}, false},
+        {"300 ms on, a finger's width off", milliseconds(300), {112, 285}, false},
+        {"just inside the double-click time", Window::kDoubleTapTime - 1, {100, 270}, false},
+        {"at the end of the double-click time", Window::kDoubleTapTime, {100, 270}, true},
+        {"at once, but far from the first tap", 0, {140, 270}, true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.after);
+        SCOPED_TRACE(c.what);
         window->tapAt({100, 270});
         ASSERT_EQ(window->topViewController(), &second);
         after(c.after);
-        // The second click of a double-click, on the button that lies under the first.
-        window->pointerDown({100, 270});
+        window->pointerDown(c.at);
         EXPECT_EQ(drawnTint(*under) != white, c.presses);
-        window->pointerUp({100, 270});
+        window->pointerUp(c.at);
         EXPECT_EQ(second.presses.size(), c.presses ? 1u : 0u);
         second.presses.clear();
         second.dismissModalViewController();
-        after(Window::kNewScreenGuard);
+        after(Window::kDoubleTapTime);
     }
+}
+
+TEST_F(PointerTest, AScreenThatAppearedByAKeyTakesATapAtOnce) {
+    window->moveFocus(FocusMove::previous);
+    window->moveFocus(FocusMove::previous);  // "open"
+    ASSERT_TRUE(window->pressFocused());
+    ASSERT_EQ(window->topViewController(), &second);
+    EXPECT_TRUE(window->tapAt({100, 270}));
+    EXPECT_EQ(second.presses, std::vector<std::string>{"under"});
+}
+
+TEST_F(PointerTest, EnterWithNoRingPressesTheFirstButtonInReadingOrder) {
+    first.presentModalViewController(second);
+    ASSERT_EQ(window->focusedButton(), nullptr);
+    EXPECT_TRUE(window->pressFocused());
+    EXPECT_EQ(second.presses, std::vector<std::string>{"back"});
 }
 
 TEST_F(PointerTest, AScreenChangeWhileHeldEndsThePressWithoutActing) {
@@ -145,7 +167,7 @@ TEST_F(PointerTest, AScreenChangeWhileHeldEndsThePressWithoutActing) {
     first.presentModalViewController(second);
     second.dismissModalViewController();
     EXPECT_EQ(drawnTint(*other), white) << "the button came back looking pressed";
-    after(Window::kNewScreenGuard);
+    after(Window::kDoubleTapTime);
     EXPECT_FALSE(window->pointerUp({100, 370}));
     EXPECT_TRUE(first.presses.empty());
 }
@@ -153,7 +175,6 @@ TEST_F(PointerTest, AScreenChangeWhileHeldEndsThePressWithoutActing) {
 TEST_F(PointerTest, FocusWalksTheShownButtonsInReadingOrderAndShowsARing) {
     first.presentModalViewController(second);
     EXPECT_EQ(window->focusedButton(), nullptr) << "no focus until a key asks for it";
-    EXPECT_FALSE(window->pressFocused());
 
     EXPECT_TRUE(window->moveFocus(FocusMove::next));
     EXPECT_EQ(window->focusedButton(), back.get()) << "top left first, though added last";

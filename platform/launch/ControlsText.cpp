@@ -28,4 +28,12 @@ std::string_view browserControlsForPlayers() {
            "a finger on the left or right half of the screen.";
 }
 
+std::string_view desktopPauseHint() {
+    return "Click or press a key to play on";
+}
+
+std::string_view browserPauseHint() {
+    return "Tap to play on";
+}
+
 }  // namespace pomelo::platform

@@ -16,4 +16,8 @@ std::string_view desktopControlsTable();
 // The browser, in sentences for the About screen.
 std::string_view browserControlsForPlayers();
 
+// What the pause sign says plays on, in the window and on a page.
+std::string_view desktopPauseHint();
+std::string_view browserPauseHint();
+
 }  // namespace pomelo::platform

@@ -23,16 +23,20 @@
 //   pointerDown/Moved/Up/Cancelled(pointer, point)
 //                            fingers and the mouse in window points, each with its own number;
 //                            tap(point) where only whole taps are known.
-//   moveFocus, pressFocused, pressBackButton
-//                            keys or buttons that move a focus ring, if it has any.
-//   tilt()                   the steering inputs it has: tilt keys, sticks, motion sensors.
+//   keyDown, keyUp, padButtonDown
+//                            keys and gamepad buttons, named as KeyBindings.h names them; the
+//                            session acts on them by one table and hands back what is the front
+//                            end's own (fullscreen, quit).
+//   tilt()                   the continuous steering inputs it has: sticks, motion sensors.
 //   suspend(), resume(now)   the application went to the background and came back.
-//   status()                 whether a game is being played, the script's error, figures.
+//   pause()                  the player may not be looking (the window lost the focus): a game
+//                            being played waits behind the pause sign, drawn in the picture.
+//   status()                 whether a game is being played or paused, the script's error,
+//                            figures.
 //
 // LACKS, front end by front end (each header says more):
 //   desktop window   a phone's motion sensor (a gamepad's stands in), a wake lock.
-//   browser          gamepads, recorded tilt files, a fullscreen key, keyboard focus keys
-//                    (Tab, Enter, Esc) and a pause sign: a hidden page suspends the game.
+//   browser          gamepads, recorded tilt files, a fullscreen key (the browser's own).
 //   headless         a picture (present() draws nothing), pointers and keys (the script's press
 //                    commands press buttons by their action), suspension, the real clock.
 

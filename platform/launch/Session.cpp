@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Time.h"
 #include "platform/ViewController.h"
+#include "platform/launch/PauseSign.h"
 
 namespace pomelo::platform {
 
@@ -30,7 +31,8 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
       runtime_(makeClock(clock_), makeRandom(settings.seed)),
       longestStep_(settings.longestStep),
       tilt_(*clock_),
-      recording_(std::move(settings.recording)) {
+      recording_(std::move(settings.recording)),
+      pauseHint_(std::move(settings.pauseHint)) {
     runtime_.sharedAccelerometer().setTiltSource(&tilt_);
     if (recording_) tilt_.setRecording(&*recording_);
     runtime_.setControlsDescription(std::move(settings.controls));
@@ -131,6 +133,13 @@ bool Session::onKeyWindow(Input input) {
 
 bool Session::pointerDown(PointerId pointer, Point p) {
     personTookOver();
+    if (paused_) {
+        // The press that plays on is only that: neither it nor its release presses anything.
+        playOnPointer_ = pointer;
+        playOn();
+        return true;
+    }
+    if (playOnPointer_ == pointer) return false;
     Window* window = runtime_.keyWindow();
     tilt_.pointerDown(pointer, p, window && window->hasShownButtonAt(p));
     // A second finger while one works the buttons can only steer.
@@ -140,12 +149,17 @@ bool Session::pointerDown(PointerId pointer, Point p) {
 }
 
 bool Session::pointerMoved(PointerId pointer, Point p) {
+    if (playOnPointer_ == pointer) return false;
     tilt_.pointerMoved(pointer, p);
     if (buttonPointer_ != pointer) return false;
     return onKeyWindow([p](Window& w) { return w.pointerMoved(p); });
 }
 
 bool Session::pointerUp(PointerId pointer, Point p) {
+    if (playOnPointer_ == pointer) {
+        playOnPointer_.reset();
+        return false;
+    }
     tilt_.pointerUp(pointer);
     if (buttonPointer_ != pointer) return false;
     buttonPointer_.reset();
@@ -153,6 +167,7 @@ bool Session::pointerUp(PointerId pointer, Point p) {
 }
 
 bool Session::pointerCancelled(PointerId pointer) {
+    if (playOnPointer_ == pointer) playOnPointer_.reset();
     tilt_.pointerUp(pointer);
     if (buttonPointer_ != pointer) return false;
     buttonPointer_.reset();
@@ -161,36 +176,77 @@ bool Session::pointerCancelled(PointerId pointer) {
 
 bool Session::tap(Point p) {
     personTookOver();
+    if (paused_) {
+        playOn();
+        return false;
+    }
     return onKeyWindow([p](Window& w) { return w.tapAt(p); });
 }
 
 bool Session::moveFocus(FocusMove move) {
     personTookOver();
+    if (paused_) {
+        playOn();
+        return true;
+    }
     return onKeyWindow([move](Window& w) { return w.moveFocus(move); });
 }
 
 bool Session::pressFocused() {
     personTookOver();
+    if (paused_) {
+        playOn();
+        return true;
+    }
     return onKeyWindow([](Window& w) { return w.pressFocused(); });
 }
 
 bool Session::pressBackButton() {
     personTookOver();
+    if (paused_) {
+        playOn();
+        return true;
+    }
     return onKeyWindow([](Window& w) { return w.pressBackButton(); });
 }
 
 void Session::suspend() {
-    RunLoop& runLoop = runtime_.runLoop();
-    if (runLoop.isSuspended()) return;
-    if (buttonPointer_) pointerCancelled(*buttonPointer_);
-    tilt_.releaseHeld();
-    runLoop.suspend();
-    suspendedAt_ = clock_->now();
+    background_ = true;
+    updateSuspension(clock_->now());
 }
 
 void Session::resume(Nanoseconds now) {
+    if (!background_) return;
+    background_ = false;
+    if (isPlaying()) paused_ = true;
+    updateSuspension(now);
+}
+
+bool Session::pause() {
+    if (paused_ || !isPlaying()) return false;
+    paused_ = true;
+    updateSuspension(clock_->now());
+    return true;
+}
+
+void Session::playOn() {
+    paused_ = false;
+    updateSuspension(frontEnd_.now());
+}
+
+void Session::updateSuspension(Nanoseconds now) {
     RunLoop& runLoop = runtime_.runLoop();
-    if (!runLoop.isSuspended()) return;
+    const bool stop = paused_ || background_;
+    changed_ = true;
+    mustPresent_ = true;
+    if (stop == runLoop.isSuspended()) return;
+    if (stop) {
+        if (buttonPointer_) pointerCancelled(*buttonPointer_);
+        tilt_.releaseHeld();
+        runLoop.suspend();
+        suspendedAt_ = clock_->now();
+        return;
+    }
     // A script is input arriving over time, and none arrives in the background: its next
     // command stays as far ahead as it was, instead of firing in a burst on return.
     if (scriptDue_) {
@@ -200,14 +256,73 @@ void Session::resume(Nanoseconds now) {
     }
     clock_->setNow(now);
     runLoop.resume();
-    changed_ = true;
-    mustPresent_ = true;
+}
+
+Session::KeyOutcome Session::keyDown(Key key, KeyModifiers modifiers) {
+    const std::optional<KeyAction> action =
+        actionForKeyDown(key, modifiers, isPlaying() ? KeyContext::steering : KeyContext::menu);
+    const bool forFrontEnd = action && (action->command == KeyCommand::toggleFullscreen ||
+                                        action->command == KeyCommand::quit);
+    if (forFrontEnd) return {true, false, action->command};
+    if (paused_) {
+        // Any key plays on, and only that; a tilt key is held all the same.
+        if (action && action->command == KeyCommand::tilt) tilt_.setKey(action->tiltKey, true);
+        playOn();
+        return {true, true, std::nullopt};
+    }
+    if (!action) return {};
+    return act(*action);
+}
+
+void Session::keyUp(Key key) {
+    if (const std::optional<TiltKey> released = tiltKeyReleasedBy(key)) {
+        tilt_.setKey(*released, false);
+    }
+}
+
+Session::KeyOutcome Session::padButtonDown(PadButton button) {
+    if (paused_) {
+        playOn();
+        return {true, true, std::nullopt};
+    }
+    return act(actionForPadButton(button));
+}
+
+Session::KeyOutcome Session::act(const KeyAction& action) {
+    KeyOutcome outcome{true, false, std::nullopt};
+    switch (action.command) {
+        case KeyCommand::tilt:
+            tilt_.setKey(action.tiltKey, true);
+            break;
+        case KeyCommand::focusNext:
+            outcome.changed = moveFocus(FocusMove::next);
+            break;
+        case KeyCommand::focusPrevious:
+            outcome.changed = moveFocus(FocusMove::previous);
+            break;
+        case KeyCommand::pressFocused:
+            outcome.changed = pressFocused();
+            break;
+        case KeyCommand::back:
+            // Where there is no way back, as in a game, Escape pauses.
+            outcome.changed = pressBackButton() || pause();
+            break;
+        case KeyCommand::pause:
+            outcome.changed = pause();
+            break;
+        case KeyCommand::toggleFullscreen:
+        case KeyCommand::quit:
+            outcome.forFrontEnd = action.command;
+            break;
+    }
+    return outcome;
 }
 
 bool Session::presentIfChanged() {
     next_.clear();
     if (const Window* window = runtime_.keyWindow(); window && window->isVisible()) {
         window->buildDrawList(next_);
+        if (paused_) appendPauseSign(next_, pauseHint_);
     }
     if (!mustPresent_ && next_ == shown_) return false;
     mustPresent_ = false;
@@ -221,13 +336,19 @@ bool Session::isPlaying() const {
     const ViewController* top = window ? window->topViewController() : nullptr;
     // A screen stays the accelerometer's delegate after its game, until another game starts;
     // it is played only while it is also the screen shown.
-    const AccelerometerDelegate* steered = runtime_.sharedAccelerometer().delegate();
-    return top && steered && dynamic_cast<const ViewController*>(steered) == top;
+    const Accelerometer& accelerometer = runtime_.sharedAccelerometer();
+    const AccelerometerDelegate* steered = accelerometer.delegate();
+    if (!top || !steered || dynamic_cast<const ViewController*>(steered) != top) return false;
+    // ...and its game started since it came on top: a game screen shown again for another game
+    // is still its last game's delegate before Start.
+    const std::optional<Nanoseconds> shownAt = window->screenShownAt();
+    return !shownAt || accelerometer.delegateSetAt() >= shownAt;
 }
 
 SessionStatus Session::status() const {
     SessionStatus status;
     status.playing = isPlaying();
+    status.paused = paused_;
     status.suspended = isSuspended();
     status.botPlays = bot_ != nullptr;
     status.scriptError =

@@ -20,6 +20,7 @@
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
+#include "platform/launch/KeyBindings.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
 #include "platform/launch/TiltArbiter.h"
@@ -37,6 +38,8 @@ struct SessionSettings {
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
     // time, where there are no gaps.
     Nanoseconds longestStep = kLongestStep;
+    // What the pause sign says plays on ("Tap to play on"); see ControlsText.h.
+    std::string pauseHint;
     // A recorded tilt (--tilt-file), on the session's clock.
     std::optional<RecordedTilt> recording;
     // A bot that plays (--autoplay); it steers until the person at the front end takes over.
@@ -48,6 +51,9 @@ struct SessionStatus {
     // A game is being played on the screen shown: its screen is on top and steered. Focus keys
     // that double as tilt keys tilt only then; a wake lock is held only then.
     bool playing = false;
+    // Paused: a game stopped where it was, behind the pause sign, until the player plays on.
+    bool paused = false;
+    // Nothing runs: paused, or in the background.
     bool suspended = false;
     bool botPlays = false;
     // The script's error, once a command failed; null while it runs well (or without one).
@@ -88,21 +94,38 @@ class Session {
     // A whole tap at `p`: down and up at one point. Returns whether a button took it.
     bool tap(Point p);
 
-    // Keys and gamepads: moving the focus ring over the top screen's buttons, pressing the
-    // focused one, and the screen's way back. Each returns whether anything happened.
+    // Keys and gamepad buttons, by the one table in KeyBindings.h: tilt keys, the focus ring
+    // over the top screen's buttons, pressing, the way back, pausing. What is the front end's
+    // to do (fullscreen, quit) comes back in `forFrontEnd`.
+    struct KeyOutcome {
+        bool handled = false;  // the key means something here (a front end keeps it to itself)
+        bool changed = false;  // the picture may have changed
+        std::optional<KeyCommand> forFrontEnd;
+    };
+    KeyOutcome keyDown(Key key, KeyModifiers modifiers = {});
+    void keyUp(Key key);
+    KeyOutcome padButtonDown(PadButton button);
+    // The same by what they do. Each returns whether anything happened.
     bool moveFocus(FocusMove move);
     bool pressFocused();
     bool pressBackButton();
+
+    // A game being played stops where it is and shows the pause sign (the window lost the
+    // focus, the player asked); on a menu nothing happens, since nothing there runs. Then the
+    // next press, key or button plays on and does nothing else. Returns whether it paused.
+    bool pause();
 
     // Where the front end's steering goes: keys, sensors, sticks (pointers come through the
     // pointer calls above).
     TiltArbiter& tilt() { return tilt_; }
 
-    // Nothing runs while suspended, the script included; its remaining commands keep their
-    // spacing from where it was suspended. Pointers and held keys are let go: their releases
-    // may never arrive.
+    // The application went to the background (a minimised window, a hidden tab, a phone turned
+    // sideways). Nothing runs while suspended or paused, the script included; its remaining
+    // commands keep their spacing. Pointers and held keys are let go: their releases may never
+    // arrive.
     void suspend();
-    // Back from the background at `now`; what fell due meanwhile is dropped.
+    // Back from the background at `now`; what fell due meanwhile is dropped. A game that was
+    // being played comes back paused, so that the player finds it as it was, and plays on.
     void resume(Nanoseconds now);
 
     SessionStatus status() const;
@@ -128,6 +151,11 @@ class Session {
 
     bool isSuspended() const { return runtime_.runLoop().isSuspended(); }
     bool isPlaying() const;
+    // Suspends or resumes the run loop as paused_ and background_ ask.
+    void updateSuspension(Nanoseconds now);
+    // Playing on from a pause, by the player's input at the front end's now.
+    void playOn();
+    KeyOutcome act(const KeyAction& action);
     void runScript();
     void makeScriptRunner(std::vector<ScriptCommand> commands);
     // The person at the front end did something: a bot playing stops for good.
@@ -150,8 +178,13 @@ class Session {
     Nanoseconds suspendedAt_ = 0;
     std::unique_ptr<Bot> bot_;
     std::optional<Nanoseconds> botDue_;
-    // The pointer working the buttons, if one is down.
+    // The pointer working the buttons, if one is down; the one whose press played on, which
+    // does nothing else until it is let go.
     std::optional<PointerId> buttonPointer_;
+    std::optional<PointerId> playOnPointer_;
+    bool paused_ = false;
+    bool background_ = false;
+    std::string pauseHint_;
     bool changed_ = true;
     bool mustPresent_ = true;
     DrawList shown_;

@@ -6,8 +6,8 @@
 
 #include "platform/Window.h"
 #include "platform/launch/Launch.h"
-#include "platform/sdl/PauseOverlay.h"
 #include "platform/sdl/QuitSignals.h"
+#include "platform/sdl/SdlKeys.h"
 
 namespace pomelo::platform::sdl {
 
@@ -17,7 +17,8 @@ DesktopFrontEnd::DesktopFrontEnd(Parts parts, SessionSettings settings)
       gamepads_(session_.tilt()),
       pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())),
       wait_(parts.window.window()) {
-    gamepads_.setButtonListener([this](PadButton button) { handlePadButton(button); });
+    gamepads_.setButtonListener(
+        [this](PadButton button) { carryOut(session_.padButtonDown(button)); });
 }
 
 int DesktopFrontEnd::run() {
@@ -109,7 +110,8 @@ void DesktopFrontEnd::handleWindowEvent(const SDL_WindowEvent& event) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            pause();
+            // A game being played waits for the player; a menu has nothing to wait.
+            if (session_.pause()) repaint();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             repaint();
@@ -141,75 +143,22 @@ void DesktopFrontEnd::handleWindowEvent(const SDL_WindowEvent& event) {
 
 void DesktopFrontEnd::handleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
+    const Key named = keyOf(key.keysym);
     if (key.type == SDL_KEYUP) {
-        if (const auto released = tiltKeyReleasedBy(key.keysym)) {
-            session_.tilt().setKey(*released, false);
-        }
+        session_.keyUp(named);
         return;
     }
-    const auto action = actionForKeyDown(
-        key.keysym, session_.status().playing ? KeyContext::steering : KeyContext::menu);
-    const bool windowKey = action && (action->command == KeyCommand::toggleFullscreen ||
-                                      action->command == KeyCommand::quit);
-    if (paused_ && !windowKey) {
-        // A tilt key that resumes is held all the same.
-        if (action && action->command == KeyCommand::tilt)
-            session_.tilt().setKey(action->tiltKey, true);
-        resumePlay();
-        return;
-    }
-    if (action) handleKeyCommand(*action);
+    carryOut(session_.keyDown(named, modifiersOf(key.keysym.mod)));
 }
 
-void DesktopFrontEnd::handleKeyCommand(const KeyAction& action) {
-    switch (action.command) {
-        case KeyCommand::tilt:
-            session_.tilt().setKey(action.tiltKey, true);
-            break;
-        case KeyCommand::focusNext:
-            changed(session_.moveFocus(FocusMove::next));
-            break;
-        case KeyCommand::focusPrevious:
-            changed(session_.moveFocus(FocusMove::previous));
-            break;
-        case KeyCommand::pressFocused:
-            changed(session_.pressFocused());
-            break;
-        case KeyCommand::back:
-            // Where there is no way back, as in a game, Escape pauses.
-            if (session_.pressBackButton()) {
-                changed(true);
-            } else {
-                pause();
-            }
-            break;
-        case KeyCommand::pause:
-            pause();
-            break;
-        case KeyCommand::toggleFullscreen:
-            parts_.window.toggleFullscreen();
-            break;
-        case KeyCommand::quit:
-            quit_ = true;
-            break;
-    }
-}
-
-void DesktopFrontEnd::handlePadButton(PadButton button) {
-    if (paused_) {
-        resumePlay();
-        return;
-    }
-    handleKeyCommand(actionForPadButton(button));
+void DesktopFrontEnd::carryOut(const Session::KeyOutcome& outcome) {
+    changed(outcome.changed);
+    if (!outcome.forFrontEnd) return;
+    if (*outcome.forFrontEnd == KeyCommand::toggleFullscreen) parts_.window.toggleFullscreen();
+    if (*outcome.forFrontEnd == KeyCommand::quit) quit_ = true;
 }
 
 void DesktopFrontEnd::pointerDown(PointerId pointer, Point point) {
-    // The press that resumes is only that: the session never hears of it, so its release
-    // presses nothing either.
-    if (paused_) {
-        resumePlay();
-        return;
-    }
     changed(session_.pointerDown(pointer, point));
 }
 
@@ -226,29 +175,9 @@ void DesktopFrontEnd::changed(bool changed) {
 }
 
 void DesktopFrontEnd::setInBackground(bool background) {
-    if (background == inBackground_) return;
-    inBackground_ = background;
-    updateSuspension();
-}
-
-void DesktopFrontEnd::pause() {
-    if (paused_) return;
-    paused_ = true;
-    updateSuspension();
-}
-
-void DesktopFrontEnd::resumePlay() {
-    if (!paused_) return;
-    paused_ = false;
-    updateSuspension();
-}
-
-void DesktopFrontEnd::updateSuspension() {
-    const bool suspended = session_.status().suspended;
-    if (paused_ || inBackground_) {
-        if (suspended) return;
+    if (background) {
         session_.suspend();
-    } else if (suspended) {
+    } else {
         session_.resume(now());
     }
     repaint();
@@ -281,17 +210,7 @@ void DesktopFrontEnd::drawIfDue(Nanoseconds now) {
     if (!pacer_.isDue(now)) return;
     pacer_.didFrame(now);
     if (parts_.window.isMinimized()) return;
-    if (paused_) {
-        presentPaused();
-    } else {
-        session_.presentIfChanged();
-    }
-}
-
-void DesktopFrontEnd::presentPaused() {
-    pausedPicture_ = session_.presented();
-    appendPauseOverlay(pausedPicture_);
-    present(pausedPicture_);
+    session_.presentIfChanged();
 }
 
 void DesktopFrontEnd::present(const DrawList& list) {

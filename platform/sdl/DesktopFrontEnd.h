@@ -20,15 +20,15 @@
 // rule: a tap, a key, the stick or a tilt of the gamepad takes over for good).
 //
 // Hiding or minimising the window suspends the session, as a phone suspends an app sent to the
-// background; showing it again resumes. Losing the focus (another window in front, Alt-Tab)
-// pauses: the session is suspended and the window shows the pause sign over the last picture.
-// Regaining the focus does not resume by itself: a click, a key or a gamepad button does, and
-// does nothing else. P pauses by hand, and so does Escape where the screen has no way back.
-// Missed ticks are never replayed.
+// background; showing it again brings a game back paused. Losing the focus (another window in
+// front, Alt-Tab) pauses a game being played (the session's rule: menus never pause), behind the
+// pause sign; a click, a key or a gamepad button plays on, and does nothing else. Missed ticks
+// are never replayed.
 //
-// Keys are listed in KeyBindings.h. Clicks and touches press a button when released on it (see
-// Window.h). Closing the window, Ctrl+Q, or SIGINT or SIGTERM, quits with status 0; a script
-// that fails while playing quits with status 2, a log that cannot be written with status 1.
+// Keys are named for the session by SdlKeys.h and act by the one table in KeyBindings.h. Clicks and
+// touches press a button when released on it (see Window.h). Closing the window, Ctrl+Q, or SIGINT
+// or SIGTERM, quits with status 0; a script that fails while playing quits with status 2, a log
+// that cannot be written with status 1.
 
 #include <cstdint>
 #include <functional>
@@ -41,7 +41,6 @@
 #include "platform/launch/Session.h"
 #include "platform/sdl/EventWait.h"
 #include "platform/sdl/Gamepads.h"
-#include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/LoopTiming.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -76,20 +75,16 @@ class DesktopFrontEnd final : public FrontEnd {
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& key);
-    void handleKeyCommand(const KeyAction& action);
-    void handlePadButton(PadButton button);
+    // Does what the session left to the window (fullscreen, quit).
+    void carryOut(const Session::KeyOutcome& outcome);
     void pointerDown(PointerId pointer, Point point);
     void pointerMoved(PointerId pointer, Point point);
     void pointerUp(PointerId pointer, Point point);
     // Marks the picture for a frame when `changed`.
     void changed(bool changed);
-    // Hidden or minimised windows are suspended and resume when shown again; a pause (the focus
-    // lost, P) lasts until the player resumes.
+    // Hidden or minimised windows are suspended, and come back when shown again (a game
+    // paused, for the player to play on).
     void setInBackground(bool background);
-    void pause();
-    void resumePlay();
-    void updateSuspension();
-    void presentPaused();
     void repaint();
     void checkScriptAndLog();
     void updateGamepads();
@@ -104,9 +99,6 @@ class DesktopFrontEnd final : public FrontEnd {
     EventWait wait_;
     bool quit_ = false;
     int status_ = 0;
-    bool paused_ = false;
-    bool inBackground_ = false;
-    DrawList pausedPicture_;
 
     std::int64_t frames_ = 0;
     Nanoseconds slowestFrame_ = 0;  // drawing and presenting, after the first frame

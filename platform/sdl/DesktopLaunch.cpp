@@ -24,7 +24,6 @@
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/DesktopFrontEnd.h"
 #include "platform/sdl/FontLocator.h"
-#include "platform/sdl/KeyBindings.h"
 #include "platform/sdl/QuitSignals.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -44,6 +43,9 @@ class SdlSession {
         // SIGINT and SIGTERM are ours (QuitSignals.h): SDL's handlers would turn them into an
         // event that a wait on the display connection does not see.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The click that brings the window to the front is a click like any other: on a menu it
+        // presses, in a paused game it plays on.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // Game controllers start only while a pad can be used (see Gamepads.h).
         videoOk_ = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (!videoOk_) {
@@ -219,6 +221,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     if (options.log) log.emplace(STDOUT_FILENO);
     settings->log = log ? &*log : nullptr;
     settings->controls = desktopControlsForPlayers();
+    settings->pauseHint = desktopPauseHint();
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, statsWanted(),
                               [&] { setWindowIcon(*window, art, app.icon); }},
                              std::move(*settings));

@@ -19,11 +19,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/launch/KeyBindings.h"
 #include "platform/launch/TiltArbiter.h"
 
 namespace pomelo::platform::sdl {
-
-enum class PadButton { up, down, left, right, a, b, start };
 
 class Gamepads {
   public:

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "platform/web/CanvasPainter.h"
 #include "platform/web/PageBridge.h"
+#include "platform/web/PageKeys.h"
 
 namespace pomelo::platform::web {
 
@@ -65,6 +66,10 @@ void BrowserFrontEnd::motion(const MotionReading& reading) {
     }
 }
 
+void BrowserFrontEnd::wakeLockLost() {
+    session_.pause();
+}
+
 std::string BrowserFrontEnd::figures() const {
     const SessionStatus status = session_.status();
     const auto flag = [](bool on) { return on ? "true" : "false"; };
@@ -72,7 +77,8 @@ std::string BrowserFrontEnd::figures() const {
            ",\"tiltReads\":" + std::to_string(status.tiltReads) +
            ",\"frames\":" + std::to_string(frames_) +
            ",\"motionSamples\":" + std::to_string(motionSamples_) +
-           ",\"suspended\":" + flag(status.suspended) + ",\"playing\":" + flag(status.playing) +
+           ",\"suspended\":" + flag(status.suspended) + ",\"paused\":" + flag(status.paused) +
+           ",\"playing\":" + flag(status.playing) +
            ",\"gameSeconds\":" + EventLog::seconds(status.clock) + "}";
 }
 
@@ -141,23 +147,20 @@ EM_BOOL BrowserFrontEnd::onFrame(double, void* self) {
 }
 
 EM_BOOL BrowserFrontEnd::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
-    if (event->repeat) return EM_TRUE;
-    const std::string_view code = event->code;
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    // Codes name where the keys lie on a QWERTY keyboard, whatever the layout.
-    TiltArbiter& tilt = pageOf(self).session_.tilt();
-    if (code == "ArrowLeft") {
-        tilt.setKey(TiltKey::leftArrow, down);
-    } else if (code == "KeyA") {
-        tilt.setKey(TiltKey::a, down);
-    } else if (code == "ArrowRight") {
-        tilt.setKey(TiltKey::rightArrow, down);
-    } else if (code == "KeyD") {
-        tilt.setKey(TiltKey::d, down);
-    } else {
-        return EM_FALSE;
+    Session& session = pageOf(self).session_;
+    const Key key = keyOf(event->code, event->key);
+    // The browser keeps its own shortcuts (reload, its fullscreen, closing the tab).
+    const bool browsers = key == Key::other || event->ctrlKey || event->metaKey || event->altKey;
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
+        session.keyUp(key);
+        return browsers ? EM_FALSE : EM_TRUE;
     }
-    return EM_TRUE;
+    // A held key repeats: only its first press acts, but none of them scrolls the page.
+    if (event->repeat) return browsers ? EM_FALSE : EM_TRUE;
+    const Session::KeyOutcome outcome = session.keyDown(
+        key,
+        {event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0 || event->metaKey != 0});
+    return outcome.handled && !outcome.forFrontEnd && !browsers ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL BrowserFrontEnd::onBlur(int, const EmscriptenFocusEvent*, void* self) {

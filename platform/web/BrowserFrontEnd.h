@@ -18,9 +18,13 @@
 // press and whether they steer is the session's rule. A release is taken inside its event's
 // handler, where iOS lets a page ask for motion data: the first release asks.
 //
-// Lacks, beside the desktop: gamepads, recorded tilt files, a fullscreen key (the installed app
-// is fullscreen by its manifest), keyboard focus keys (Tab, Enter, Esc: only the tilt keys are
-// taken), and a pause sign: a hidden page suspends the game, and it plays on when shown.
+// Keys go to the session by the one table of KeyBindings.h (PageKeys.h names them): the tilt
+// keys, and the desktop's focus keys (Tab, Enter, Space, Esc, P). A hidden page, or the wake
+// lock taken away while a game is played, pauses it behind the platform's pause sign; a tap or
+// a key plays on.
+//
+// Lacks, beside the desktop: gamepads, recorded tilt files, a fullscreen key (the browser has
+// its own, and the installed app is fullscreen by its manifest).
 
 #include <emscripten/html5.h>
 
@@ -48,6 +52,9 @@ class BrowserFrontEnd final : public FrontEnd {
     // Starts taking the page's events and its animation frames.
     void listen();
     void motion(const MotionReading& reading);
+    // The system took the wake lock away while the page was shown: the player may not be
+    // looking.
+    void wakeLockLost();
     // The canvas changed size, or an image arrived: the next frame draws.
     void repaint() { repaintWanted_ = true; }
 

@@ -13,6 +13,8 @@ extern "C" {
 void pomelo_launch(const char* seed, int log, const char* script, const char* autoplay);
 // One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
 void pomelo_motion(double x, double y, double z);
+// The system took the screen's wake lock away while the page was shown.
+void pomelo_wake_lock_lost();
 // The canvas changed size, or an image arrived: the next frame must draw.
 void pomelo_repaint();
 // The figures for the tests and benchmarks, as one JSON object (valid until the next call):

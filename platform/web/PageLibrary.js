@@ -55,7 +55,12 @@ mergeInto(LibraryManager.library, {
       navigator.wakeLock.request('screen').then(function(lock) {
         PomeloPage.wakeLock = lock;
         lock.addEventListener('release', function() {
-          if (PomeloPage.wakeLock === lock) PomeloPage.wakeLock = null;
+          if (PomeloPage.wakeLock !== lock) return;
+          PomeloPage.wakeLock = null;
+          // Taken away while the page is shown (not by hiding it): the game waits.
+          if (PomeloPage.wakeLockWanted && document.visibilityState === 'visible') {
+            _pomelo_wake_lock_lost();
+          }
         });
         if (!PomeloPage.wakeLockWanted) PomeloPage.releaseWakeLock();
       }, function() { PomeloPage.wakeLock = null; });

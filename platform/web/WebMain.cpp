@@ -55,6 +55,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     const AppInfo& app = *launchedApp;
     SessionSettings settings;
     settings.controls = browserControlsForPlayers();
+    settings.pauseHint = browserPauseHint();
     if (seed) {
         // The desktop's rules for --seed, and its message.
         const ParsedCommandLine parsed = parseCommandLine({"--seed", seed});
@@ -85,6 +86,10 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
 
 EMSCRIPTEN_KEEPALIVE void pomelo_motion(double x, double y, double z) {
     if (page) page->motion({x, y, z});
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_wake_lock_lost() {
+    if (page) page->wakeLockLost();
 }
 
 EMSCRIPTEN_KEEPALIVE void pomelo_repaint() {

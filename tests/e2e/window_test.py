@@ -212,21 +212,34 @@ def looks(display, binary, shots):
                                     tolerance=8) > 0.8, "the focus ring round Play")
         check(ring.fraction_of(FOCUS_RING, *at(x0, y0 + 4), *at(x1, y1 - 4), tolerance=8) < 0.01,
               "the focus ring covers the button")
+        # A menu has nothing to pause: P leaves the title as it is.
+        game.key("p")
+        check(not game.saw_event(lambda e: e["event"] != "present", 0.3), "P on the title acted")
+        still = game.screenshot(f"{shots}/looks-{scale}x-p-on-title.png")
+        check(still.changed_fraction(ring) < 0.01, "P on the title changed the picture")
+        # In a game, P shows the sign.
+        for place in (PLAY, EASY, START):
+            time.sleep(LOOK)
+            game.click(*at(*place))
+        game.wait_for_event(lambda e: e["event"] == "start", "a game started by clicks")
+        playing = game.screenshot(f"{shots}/looks-{scale}x-playing.png")
         game.key("p")
         paused = game.wait_for_picture(f"{shots}/looks-{scale}x-paused.png",
                                        lambda p: p.mean_brightness(*at(0, 300), *at(320, 420)) <
-                                       title.mean_brightness(*at(0, 300), *at(320, 420)) * 0.6,
+                                       playing.mean_brightness(*at(0, 300), *at(320, 420)) * 0.6,
                                        "the pause sign")
         # "Paused" in white across the middle of the dimmed picture.
         check(paused.fraction_of((255, 255, 255), *at(60, 200), *at(260, 244), tolerance=4) > 0.05,
               "no 'Paused' across the pause sign")
-        # A click on Play plays on, and only that: the title stays.
-        game.click(*at(*PLAY))
+        # A click plays on, and only that.
+        events = len(game.events)
+        game.click(*at(*START))
         game.wait_for_picture(f"{shots}/looks-{scale}x-resumed.png",
-                              lambda p: abs(p.mean_brightness(*face) - before) < 2,
-                              "the title again after the click")
-        check(not game.saw_event(lambda e: e["event"] == "present", 0.6),
-              f"the click that resumed also pressed Play: {game.events}")
+                              lambda p: p.mean_brightness(*at(0, 300), *at(320, 420)) >
+                              paused.mean_brightness(*at(0, 300), *at(320, 420)) * 1.3,
+                              "the game again after the click")
+        check(all(e["event"] not in ("present", "dismiss", "start") for e in game.events[events:]),
+              f"the click that played on also pressed something: {game.events[events:]}")
         game.xdotool("key", "ctrl+q")
         status, errors = game.finish()
         check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")

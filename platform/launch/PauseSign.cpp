@@ -1,8 +1,10 @@
-#include "platform/sdl/PauseOverlay.h"
+#include "platform/launch/PauseSign.h"
+
+#include <string>
 
 #include "platform/Window.h"
 
-namespace pomelo::platform::sdl {
+namespace pomelo::platform {
 
 namespace {
 
@@ -18,11 +20,11 @@ constexpr TextStyle kHint{15, kText, FontWeight::regular, TextAlignment::center,
 
 }  // namespace
 
-void appendPauseOverlay(DrawList& picture) {
+void appendPauseSign(DrawList& picture, std::string_view hint) {
     appendFill(picture, Window::kScreenBounds, kDim);
     appendFill(picture, makeRect(0, 160, 320, 150), kBand);
     appendText(picture, makeRect(0, 196, 320, 50), "Paused", kHeading);
-    appendText(picture, makeRect(0, 248, 320, 24), "Click or press a key to play on", kHint);
+    appendText(picture, makeRect(0, 248, 320, 24), std::string(hint), kHint);
 }
 
-}  // namespace pomelo::platform::sdl
+}  // namespace pomelo::platform
