@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,112 @@ TEST(SessionScript, TimersDueWithAScriptCommandFireFirst) {
     EXPECT_EQ(lines[2].rfind("{\"event\":\"state\",\"time\":0.02,", 0), 0u) << lines[2];
     EXPECT_EQ(session.status().scriptError, nullptr);
     EXPECT_EQ(session.scriptDeadline(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pomelo::platform
+
+namespace pomelo::platform {
+namespace {
+
+constexpr const char* kStartAGame = "press secondClick\npress easyClick\npress tapStart\n";
+
+bool showsPauseSign(const DrawList& picture) {
+    return std::any_of(picture.begin(), picture.end(), [](const DrawCommand& c) {
+        return c.kind == DrawCommand::Kind::text && c.name == "Paused";
+    });
+}
+
+// Pausing stops a game being played, behind the sign; a menu has nothing to stop.
+TEST(SessionPause, OnlyAGameBeingPlayedPauses) {
+    struct Case {
+        const char* what;
+        const char* script;
+        std::function<void(Session&)> act;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"asked on the title", "", [](Session& s) { s.pause(); }, false},
+        {"P on the title", "", [](Session& s) { s.keyDown(Key::p); }, false},
+        {"Escape on the title (no way back)", "", [](Session& s) { s.keyDown(Key::escape); },
+         false},
+        {"asked on a game screen before Start", "press secondClick\npress easyClick\n",
+         [](Session& s) { s.pause(); }, false},
+        {"asked in a game", kStartAGame, [](Session& s) { s.pause(); }, true},
+        {"P in a game", kStartAGame, [](Session& s) { s.keyDown(Key::p); }, true},
+        {"Escape in a game", kStartAGame, [](Session& s) { s.keyDown(Key::escape); }, true},
+        {"the pad's Start in a game", kStartAGame,
+         [](Session& s) { s.padButtonDown(PadButton::start); }, true},
+        {"back from the background in a game", kStartAGame,
+         [](Session& s) {
+             s.suspend();
+             s.resume(milliseconds(2000));
+         },
+         true},
+        {"back from the background on a menu", "press secondClick\n",
+         [](Session& s) {
+             s.suspend();
+             s.resume(milliseconds(2000));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        ScriptedSession scripted(c.script);
+        Session& session = scripted.session;
+        session.step(milliseconds(500));
+        c.act(session);
+        EXPECT_EQ(session.status().paused, c.paused) << c.what;
+        EXPECT_EQ(session.status().suspended, c.paused) << c.what;
+        session.presentIfChanged();
+        EXPECT_EQ(showsPauseSign(scripted.frontEnd.last), c.paused) << c.what;
+    }
+}
+
+// Whatever plays on from a pause does only that: the tap's release presses nothing under it.
+TEST(SessionPause, AnyInputPlaysOnAndDoesNothingElse) {
+    const std::function<void(Session&)> inputs[] = {
+        [](Session& s) {
+            s.pointerDown(kMousePointer, {160, 240});
+            s.pointerUp(kMousePointer, {160, 240});
+        },
+        [](Session& s) {
+            s.tap({160, 240});
+        },
+        [](Session& s) { s.keyDown(Key::enter); },
+        [](Session& s) { s.keyDown(Key::other); },
+        [](Session& s) { s.keyDown(Key::escape); },
+        [](Session& s) { s.padButtonDown(PadButton::b); },
+    };
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        ScriptedSession scripted(kStartAGame);
+        Session& session = scripted.session;
+        session.step(milliseconds(500));
+        ASSERT_TRUE(session.pause());
+        const std::size_t lines = scripted.log.lines.size();
+        inputs[i](session);
+        EXPECT_FALSE(session.status().paused) << "input " << i;
+        EXPECT_FALSE(session.status().suspended) << "input " << i;
+        session.step(milliseconds(520));
+        EXPECT_EQ(scripted.log.lines.size(), lines) << "input " << i << " did more than play on";
+        EXPECT_TRUE(session.status().playing) << "input " << i;
+    }
+}
+
+TEST(SessionKeys, EnterWithNoRingPressesStartAndLeftMovesTheFocusOnlyOffAGame) {
+    ScriptedSession scripted("press secondClick\npress easyClick\n");
+    Session& session = scripted.session;
+    session.step(milliseconds(500));
+    EXPECT_FALSE(session.status().playing);
+    session.keyDown(Key::enter);
+    session.step(milliseconds(510));
+    EXPECT_TRUE(session.status().playing) << "Enter pressed Start";
+    const Session::KeyOutcome steer = session.keyDown(Key::left);
+    EXPECT_TRUE(steer.handled);
+    EXPECT_EQ(session.tilt().steering(session.now()), Steering::held) << "Left tilts in a game";
+    session.keyUp(Key::left);
+    EXPECT_EQ(session.keyDown(Key::f11).forFrontEnd, KeyCommand::toggleFullscreen);
+    EXPECT_EQ(session.keyDown(Key::q, {false, true, false}).forFrontEnd, KeyCommand::quit);
+    EXPECT_FALSE(session.keyDown(Key::other).handled);
 }
 
 }  // namespace

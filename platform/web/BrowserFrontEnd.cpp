@@ -87,7 +87,9 @@ std::optional<Point> BrowserFrontEnd::buttonCentre(std::string_view action) cons
 }
 
 void BrowserFrontEnd::frame() {
-    if (session_.status().suspended) return;
+    const SessionStatus before = session_.status();
+    // Hidden, nothing is seen; paused, the sign is (and nothing runs behind it).
+    if (before.suspended && !before.paused) return;
     const bool changed = session_.step(now());
     if (repaintWanted_) session_.repaint();
     if (changed || repaintWanted_) session_.presentIfChanged();

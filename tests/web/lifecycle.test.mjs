@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, setPageHidden, sleep, startServer, stats,
-  waitForLogLine,
+  tapAt, waitForLogLine,
 } from './support.mjs';
 
 let server;
@@ -50,7 +50,7 @@ test('a game ticks 100 times and steers 40 times a second', async () => {
   }
 });
 
-test('a hidden page stops ticking and comes back without a burst', async () => {
+test('a hidden page stops ticking, comes back paused, and a tap plays on without a burst', async () => {
   const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
   try {
     await startEasyGame(page);
@@ -61,15 +61,52 @@ test('a hidden page stops ticking and comes back without a burst', async () => {
     const stillHidden = await stats(page);
     assert.equal(stillHidden.timerFirings, hidden.timerFirings, 'nothing fired in the background');
 
+    // Back, the game waits behind the pause sign for the player to hold the phone again.
     await setPageHidden(page, false);
-    const shownAt = Date.now();
+    await sleep(500);
+    const back = await stats(page);
+    assert.equal(back.paused, true);
+    assert.equal(back.timerFirings, stillHidden.timerFirings, 'nothing fired behind the sign');
+    const pixels = await canvasPixels(page);
+    const scale = pixels.width / 320;
+    let sum = 0;
+    let count = 0;
+    for (let y = Math.floor(166 * scale); y < Math.floor(190 * scale); y += 2) {
+      for (let x = 0; x < pixels.width; x += 4) {
+        const i = (y * pixels.width + x) * 4;
+        sum += (pixels.data[i] + pixels.data[i + 1] + pixels.data[i + 2]) / 3;
+        count += 1;
+      }
+    }
+    assert.ok(sum / count < 60, `the pause sign's dark band across the middle: ${sum / count}`);
+
+    // The tap that plays on presses nothing, even on the Start button's place.
+    const lines = page.logLines.length;
+    await tapAt(page, 160, 240);
     await sleep(500);
     const shown = await stats(page);
-    const seconds = (Date.now() - shownAt) / 1000;
     assert.equal(shown.suspended, false);
     // Half a second's worth of firings (140 a second), not the two seconds it was away.
-    const fired = shown.timerFirings - stillHidden.timerFirings;
-    assert.ok(fired > 0 && fired < 140 * (seconds + 0.2), `${fired} firings in ${seconds} s`);
+    const fired = shown.timerFirings - back.timerFirings;
+    assert.ok(fired > 0 && fired < 140 * 0.8, `${fired} firings in half a second`);
+    assert.deepEqual(page.logLines.slice(lines).filter((l) => l.event !== 'respawn' && l.event !== 'catch'), []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a menu that comes back from a hidden page shows no sign', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    await setPageHidden(page, true);
+    await sleep(300);
+    await setPageHidden(page, false);
+    await sleep(300);
+    const back = await stats(page);
+    assert.equal(back.paused, false);
+    assert.equal(back.suspended, false);
+    await pressButton(page, 'secondClick');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
   } finally {
     await context.close();
   }
