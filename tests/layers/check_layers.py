@@ -37,7 +37,7 @@ ALLOWED = {
     "core": {"core"},
     "launch": {"core", "launch"},
     "game": {"core", "launch", "game"},
-    "entry": {"core", "launch", "frontend:sdl", "frontend:headless"},
+    "entry": {"core", "launch", "entry", "frontend:sdl", "frontend:headless"},
 }
 # System headers that would tie a layer to one device.
 DEVICE_HEADERS = re.compile(r"^(SDL|emscripten)")
