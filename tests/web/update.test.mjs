@@ -132,14 +132,28 @@ function inCharge(page, build) {
   }, build);
 }
 
-test('an open page keeps its build when a new one takes over; a reload brings the new one', async () => {
+// Serves a scratch copy of the site with `start` (the test server by default), its files first
+// given the time `filesAged` if any, opens it once so that its worker is installed, and runs
+// `steps` with the site and the page; then cleans up.
+async function onAServedSite({ start = (dir) => startServer({ root: dir }), filesAged } = {}, steps) {
   const site = await scratchSite();
-  const server = await startServer({ root: site.dir });
+  if (filesAged) await site.age(filesAged);
+  const server = await start(site.dir);
   const context = await browser.newContext();
   try {
     const page = await context.newPage();
     await page.goto(server.url);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    await steps(site, page);
+  } finally {
+    await context.close();
+    await server.close();
+    await site.remove();
+  }
+}
+
+test('an open page keeps its build when a new one takes over; a reload brings the new one', async () => {
+  await onAServedSite({}, async (site, page) => {
     await page.reload();
     await loaded(page);
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
@@ -171,21 +185,11 @@ test('an open page keeps its build when a new one takes over; a reload brings th
     await waitUntil(async () => !(await page.evaluate(() => caches.keys())).includes(oldBuild),
       'the old build\'s cache deleted');
     assert.ok((await page.evaluate(() => caches.keys())).includes(newBuild));
-  } finally {
-    await context.close();
-    await server.close();
-    await site.remove();
-  }
+  });
 });
 
 test('a build whose files are not all its own is kept out; the page goes on with the one it has', async () => {
-  const site = await scratchSite();
-  const server = await startServer({ root: site.dir });
-  const context = await browser.newContext();
-  try {
-    const page = await context.newPage();
-    await page.goto(server.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+  await onAServedSite({}, async (site, page) => {
     const oldBuild = await site.build();
     await site.rebuildWithSky(magentaSky);
     const newBuild = await site.build();
@@ -211,11 +215,7 @@ test('a build whose files are not all its own is kept out; the page goes on with
     await loaded(page);
     const sky = await skyOfTheGameScreen(page);
     assert.ok(!isMagenta(sky) && !isGreen(sky), `a sky of another build: ${sky}`);
-  } finally {
-    await context.close();
-    await server.close();
-    await site.remove();
-  }
+  });
 });
 
 const hosts = [
@@ -226,15 +226,7 @@ for (const [host, start] of hosts) {
   test(`a site rebuilt with old file times shows on the second reload: ${host}`, async () => {
     // Files keep the times of the source tree they were copied from: old, though each build's
     // are newer than the last's. Such times leave a browser free to keep a file for days.
-    const site = await scratchSite();
-    await site.age(daysAgo(60));
-    const server = await start(site.dir);
-    const context = await browser.newContext();
-    try {
-      const page = await context.newPage();
-      await page.goto(server.url);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-
+    await onAServedSite({ start, filesAged: daysAgo(60) }, async (site, page) => {
       await site.rebuildWithSky(magentaSky);
       await site.age(daysAgo(30));
       const newBuild = await site.build();
@@ -247,11 +239,7 @@ for (const [host, start] of hosts) {
       await loaded(page);
       await skyOfTheGameScreen(page);
       await waitUntil(async () => isMagenta(await colourAt(page, 160, 150)), 'the new sky');
-    } finally {
-      await context.close();
-      await server.close();
-      await site.remove();
-    }
+    });
   });
 }
 
