@@ -26,7 +26,9 @@ class SystemRandom final : public RandomSource {
     std::size_t used_ = buffer_.size();
 };
 
-// PCG32 (O'Neill): small, fast, statistically sound and identical on every platform.
+// PCG32 (O'Neill): small, fast, statistically sound and identical on every platform. The
+// numbers are those of his reference pcg_basic: pcg32_srandom_r(seed, 721347520444481703)
+// (the stream whose increment is kIncrement), then pcg32_random_r for each draw.
 class SeededRandom final : public RandomSource {
   public:
     explicit SeededRandom(std::uint64_t seed);

@@ -1,37 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/desktop/WindowFlags.h"
 #include "platform/launch/CommandLine.h"
 
 namespace pomelo::platform {
 namespace {
 
-struct WindowFlags {
-    std::optional<int> scale;
-    bool fullscreen = false;
-    std::vector<FrontEndFlag> flags{
-        {"--scale", "N", "draw at N times",
-         [this](const std::string& value) -> std::optional<std::string> {
-             const auto n = wholeNumberWithin(value, 1, 16);
-             if (!n) return "'" + value + "' is not a whole number from 1 to 16";
-             scale = static_cast<int>(*n);
-             return std::nullopt;
-         }},
-        {"--fullscreen", "", "start fullscreen",
-         [this](const std::string&) -> std::optional<std::string> {
-             fullscreen = true;
-             return std::nullopt;
-         }},
-    };
-};
-
 TEST(CommandLine, ReadsEveryOptionAndAFrontEndsOwnFlags) {
-    WindowFlags window;
+    sdl::WindowOptions window;
     const auto ok = parseCommandLine({"--headless", "--seed", "12", "--script=-", "--scale", "3",
                                       "--fullscreen", "--log", "--tilt-file", "t.txt"},
-                                     window.flags);
+                                     windowFlags(window));
     ASSERT_FALSE(ok.error) << ok.error->message;
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(ok.options.seed, 12u);
@@ -43,33 +26,56 @@ TEST(CommandLine, ReadsEveryOptionAndAFrontEndsOwnFlags) {
 
 TEST(CommandLine, NamesTheFlagAtFaultInOneLine) {
     const std::pair<std::vector<std::string>, const char*> bad[] = {
-        {{"--scale", "0"}, "--scale"}, {{"--scale", "two"}, "--scale"},
-        {{"--scale"}, "--scale"},      {{"--fullscreen=yes"}, "--fullscreen"},
-        {{"--seed"}, "--seed"},        {{"--seed", "-4"}, "--seed"},
-        {{"--bogus"}, "--bogus"},      {{"--help=yes"}, "--help"},
+        {{"--scale", "0"}, "--scale: '0' is not a whole number from 1 to 16"},
+        {{"--scale", "two"}, "--scale: 'two' is not a whole number from 1 to 16"},
+        {{"--scale"}, "--scale needs a value"},
+        {{"--fullscreen=yes"}, "unexpected value for '--fullscreen'"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-4"}, "--seed: '-4' is not a seed (0 to 18446744073709551615)"},
+        {{"--seed="}, "--seed: '' is not a seed (0 to 18446744073709551615)"},
+        {{"--script"}, "--script needs a file name, or - for standard input"},
+        {{"--script="}, "--script needs a file name, or - for standard input"},
+        {{"--tilt-file", ""}, "--tilt-file needs a file name"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-h=yes"}, "unknown option '-h=yes'"},
+        {{"--help=yes"}, "unexpected value for '--help'"},
+        {{"--log=1"}, "unexpected value for '--log'"},
+        {{"--bogus=1"}, "unexpected value for '--bogus'"},
+        {{"--log", "--scale=\x1b[2J"}, "--scale: '\\x1b[2J' is not a whole number from 1 to 16"},
     };
-    for (const auto& [arguments, named] : bad) {
-        WindowFlags window;
-        const auto parsed = parseCommandLine(arguments, window.flags);
+    for (const auto& [arguments, message] : bad) {
+        sdl::WindowOptions window;
+        const auto parsed = parseCommandLine(arguments, windowFlags(window));
         ASSERT_TRUE(parsed.error) << arguments[0];
-        EXPECT_NE(parsed.error->message.find(named), std::string::npos) << parsed.error->message;
-        EXPECT_EQ(parsed.error->message.find('\n'), std::string::npos);
+        EXPECT_EQ(parsed.error->message, message);
     }
-    // A seed out of range says which seeds there are.
-    const auto negative = parseCommandLine({"--seed", "-1"});
-    ASSERT_TRUE(negative.error);
-    EXPECT_NE(negative.error->message.find("(0 to 18446744073709551615)"), std::string::npos)
-        << negative.error->message;
     // Without the window's flags, --scale is no flag at all.
-    EXPECT_TRUE(parseCommandLine({"--scale", "2"}).error);
+    EXPECT_EQ(parseCommandLine({"--scale", "2"}).error->message, "unknown option '--scale'");
 }
 
 TEST(CommandLine, HelpListsTheFrontEndsFlagsAndTheApplicationsOwnLine) {
-    WindowFlags window;
+    sdl::WindowOptions window;
     const AppInfo app{"pomelo", "Pomelo", "icon", "1.0.0", "A line about the game.", nullptr};
-    const std::string help = usageText(app, window.flags);
-    EXPECT_EQ(help.rfind("Usage: pomelo [OPTION]...\nA line about the game.\n", 0), 0u) << help;
-    EXPECT_NE(help.find("  --scale N         draw at N times\n"), std::string::npos) << help;
+    const std::string help = usageText(app, windowFlags(window), "Controls: none\n");
+    EXPECT_EQ(help,
+              "Usage: pomelo [OPTION]...\n"
+              "A line about the game.\n"
+              "\n"
+              "  --scale N         draw the 320x480 screen at N times (default: the largest\n"
+              "                    whole scale that fits the display; a larger N is lowered\n"
+              "                    to it)\n"
+              "  --fullscreen      start in fullscreen (F11 toggles it)\n"
+              "  --seed N          use seeded random numbers, for a repeatable game\n"
+              "  --tilt-file FILE  tilt from a recorded stream of samples: lines of\n"
+              "                    'SECONDS X', X in g\n"
+              "  --script FILE     play a script of timed inputs ('-' reads standard input)\n"
+              "  --log             write what happens as JSON lines on standard output\n"
+              "  --headless        run without a window on simulated time, as fast as the\n"
+              "                    machine allows; writes the log on standard output\n"
+              "  --help            show this help and exit\n"
+              "  --version         show the version and exit\n"
+              "\n"
+              "Controls: none\n");
     EXPECT_EQ(usageText(app).find("--scale"), std::string::npos);
     EXPECT_EQ(versionText(app), "pomelo 1.0.0\n");
 }

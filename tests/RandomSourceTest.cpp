@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/RandomSource.h"
 
 namespace pomelo::platform {
@@ -16,6 +18,17 @@ TEST(SeededRandom, SameSeedSameSequence) {
         differs = differs || va != c.next();
     }
     EXPECT_TRUE(differs);
+}
+
+// The sequence that replays and seeded logs rely on, on every platform. The figures were worked
+// out apart from this code, from O'Neill's reference algorithm (the same working gives
+// pcg_basic's published demo output for its own seed 42 on stream 54).
+TEST(SeededRandom, GivesTheReferencePcg32Sequence) {
+    SeededRandom random(42);
+    for (const std::uint32_t expected :
+         {3270867926u, 1795671209u, 1924641435u, 1143034755u, 4121910957u, 1757328946u}) {
+        EXPECT_EQ(random.next(), expected);
+    }
 }
 
 }  // namespace

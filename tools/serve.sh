@@ -24,5 +24,6 @@ fi
 tools/install-deps.sh
 cmake --preset web
 cmake --build --preset web
-echo "Pomelo is served on http://127.0.0.1:$port/ (Ctrl+C stops it)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+# No-cache on every file, validated by content: the headers a static host of the site should
+# send too (serve_site.py says why).
+exec python3 tools/serve_site.py --port "$port" build/web/site

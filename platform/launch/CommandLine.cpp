@@ -11,14 +11,126 @@ namespace {
 
 constexpr std::size_t kHelpColumn = 20;
 
-std::string helpLine(const std::string& flag, const std::string& help) {
-    std::string out = "  " + flag;
+// A flag's complaint about its value; nothing when the value is taken.
+using Complaint = std::optional<std::string>;
+
+// How a flag takes its value.
+enum class Takes {
+    nothing,   // "--log"; "--log=1" is an error
+    value,     // "--seed N" or "--seed=N"
+    fileName,  // a value, and an empty one is as good as none
+    // "--autoplay", "--autoplay hard" or "--autoplay=hard": the next argument is the value
+    // unless it is empty or looks like a flag; without one the value is empty.
+    optionalWord,
+};
+
+enum class Listing {
+    always,
+    withBot,  // only where the application has a bot, its value the bot's choices
+};
+
+// A flag every front end shares.
+struct SharedFlag {
+    std::string_view name;
+    std::string_view valueName;  // "N", for --help
+    Takes takes;
+    Complaint (*apply)(Options& options, const std::string& value);
+    std::string_view help;  // empty for a flag that --help leaves out (an alias, "-")
+    Listing listing = Listing::always;
+    std::string_view needs = "a value";  // what a missing value is called in its error
+};
+
+template <bool Options::*option>
+Complaint turnOn(Options& options, const std::string&) {
+    options.*option = true;
+    return std::nullopt;
+}
+
+template <std::optional<std::string> Options::*option>
+Complaint keep(Options& options, const std::string& value) {
+    options.*option = value;
+    return std::nullopt;
+}
+
+Complaint scriptOnStandardInput(Options& options, const std::string&) {
+    options.script = "-";
+    return std::nullopt;
+}
+
+Complaint readSeed(Options& options, const std::string& value) {
+    std::uint64_t seed = 0;
+    const char* end = value.data() + value.size();
+    const auto result = std::from_chars(value.data(), end, seed);
+    if (value.empty() || result.ec != std::errc() || result.ptr != end) {
+        return shownInput(value) + " is not a seed (0 to " +
+               std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")";
+    }
+    options.seed = seed;
+    return std::nullopt;
+}
+
+// In the order --help lists them.
+constexpr SharedFlag kSharedFlags[] = {
+    {"--seed", "N", Takes::value, readSeed, "use seeded random numbers, for a repeatable game"},
+    {"--tilt-file", "FILE", Takes::fileName, keep<&Options::tiltFile>,
+     "tilt from a recorded stream of samples: lines of\n'SECONDS X', X in g", Listing::always,
+     "a file name"},
+    {"--script", "FILE", Takes::fileName, keep<&Options::script>,
+     "play a script of timed inputs ('-' reads standard input)", Listing::always,
+     "a file name, or - for standard input"},
+    {"-", "", Takes::nothing, scriptOnStandardInput, ""},
+    {"--autoplay", "", Takes::optionalWord, keep<&Options::autoplay>,
+     "let a bot play, as a player would; any input of yours\ntakes over (headless: the "
+     "script's waits set how long)",
+     Listing::withBot},
+    {"--log", "", Takes::nothing, turnOn<&Options::log>,
+     "write what happens as JSON lines on standard output"},
+    {"--headless", "", Takes::nothing, turnOn<&Options::headless>,
+     "run without a window on simulated time, as fast as the\nmachine allows; writes the log on "
+     "standard output"},
+    {"--help", "", Takes::nothing, turnOn<&Options::help>, "show this help and exit"},
+    {"-h", "", Takes::nothing, turnOn<&Options::help>, ""},
+    {"--version", "", Takes::nothing, turnOn<&Options::version>, "show the version and exit"},
+};
+
+// A row of the parser's table: a front end's flag or a shared one.
+struct Flag {
+    std::string_view name;
+    Takes takes;
+    std::string_view needs;
+    std::function<Complaint(const std::string& value)> apply;
+};
+
+// The front end's flags first, so that one of them may stand in for a shared flag of its name.
+std::vector<Flag> flagTable(Options& options, std::span<const FrontEndFlag> frontEndFlags) {
+    std::vector<Flag> table;
+    for (const FrontEndFlag& f : frontEndFlags) {
+        table.push_back(
+            {f.name, f.valueName.empty() ? Takes::nothing : Takes::value, "a value", f.apply});
+    }
+    for (const SharedFlag& f : kSharedFlags) {
+        table.push_back(
+            {f.name, f.takes, f.needs, [&options, apply = f.apply](const std::string& value) {
+                 return apply(options, value);
+             }});
+    }
+    return table;
+}
+
+std::string helpLine(std::string_view flag, std::string_view help) {
+    std::string out = "  " + std::string(flag);
     out.append(out.size() < kHelpColumn ? kHelpColumn - out.size() : 1, ' ');
     for (const char c : help) {
         out += c;
         if (c == '\n') out.append(kHelpColumn, ' ');
     }
     return out + "\n";
+}
+
+std::string withValueName(std::string_view name, std::string_view valueName) {
+    std::string shown(name);
+    if (!valueName.empty()) shown.append(" ").append(valueName);
+    return shown;
 }
 
 }  // namespace
@@ -36,86 +148,54 @@ std::optional<std::int64_t> wholeNumberWithin(std::string_view text, std::int64_
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
                                    std::span<const FrontEndFlag> frontEndFlags) {
     ParsedCommandLine parsed;
-    Options& o = parsed.options;
+    const std::vector<Flag> table = flagTable(parsed.options, frontEndFlags);
     auto fail = [&](std::string message) {
         parsed.error = CommandLineError{std::move(message)};
         return parsed;
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string flag = arguments[i];
+        std::string name = arguments[i];
         std::optional<std::string> inlineValue;
-        if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = flag.substr(eq + 1);
-            flag.resize(eq);
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
         }
-        // Takes the flag's value from "--flag=value" or from the next argument.
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 < arguments.size()) return arguments[++i];
-            return std::nullopt;
-        };
-        auto noValue = [&] { return !inlineValue; };
-
-        const FrontEndFlag* own = nullptr;
-        for (const FrontEndFlag& f : frontEndFlags) {
-            if (f.name == flag) own = &f;
+        const Flag* flag = nullptr;
+        for (const Flag& row : table) {
+            if (row.name == name) {
+                flag = &row;
+                break;
+            }
         }
-        if (own) {
-            std::string taken;
-            if (!own->valueName.empty()) {
-                const auto v = value();
-                if (!v) return fail(flag + " needs a value");
-                taken = *v;
-            } else if (!noValue()) {
-                return fail("unexpected value for " + shownInput(flag));
-            }
-            if (auto error = own->apply(taken)) return fail(flag + ": " + *error);
-        } else if ((flag == "--help" || flag == "-h") && noValue()) {
-            o.help = true;
-        } else if (flag == "--version" && noValue()) {
-            o.version = true;
-        } else if (flag == "--headless" && noValue()) {
-            o.headless = true;
-        } else if (flag == "-") {
-            o.script = "-";  // the script on standard input
-        } else if (flag == "--log" && noValue()) {
-            o.log = true;
-        } else if (flag == "--seed") {
-            const auto v = value();
-            std::uint64_t seed = 0;
-            if (!v) return fail("--seed needs a value");
-            const char* end = v->data() + v->size();
-            const auto result = std::from_chars(v->data(), end, seed);
-            if (v->empty() || result.ec != std::errc() || result.ptr != end) {
-                return fail("--seed: " + shownInput(*v) + " is not a seed (0 to " +
-                            std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")");
-            }
-            o.seed = seed;
-        } else if (flag == "--script") {
-            const auto v = value();
-            if (!v || v->empty())
-                return fail("--script needs a file name, or - for standard input");
-            o.script = *v;
-        } else if (flag == "--tilt-file") {
-            const auto v = value();
-            if (!v || v->empty()) return fail("--tilt-file needs a file name");
-            o.tiltFile = *v;
-        } else if (flag == "--autoplay") {
-            // The value is optional: "--autoplay hard" or "--autoplay=hard", and "--autoplay"
-            // alone plays the default.
-            if (inlineValue) {
-                o.autoplay = *inlineValue;
-            } else if (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
-                       arguments[i + 1][0] != '-') {
-                o.autoplay = arguments[++i];
-            } else {
-                o.autoplay = "";
-            }
-        } else if (inlineValue) {
-            return fail("unexpected value for " + shownInput(flag));
-        } else {
-            return fail("unknown option " + shownInput(flag));
+        if (!flag) {
+            return fail((inlineValue ? "unexpected value for " : "unknown option ") +
+                        shownInput(name));
         }
+        std::string value;
+        switch (flag->takes) {
+            case Takes::nothing:
+                if (inlineValue) return fail("unexpected value for " + shownInput(name));
+                break;
+            case Takes::value:
+            case Takes::fileName: {
+                std::optional<std::string> given = inlineValue;
+                if (!given && i + 1 < arguments.size()) given = arguments[++i];
+                if (!given || (flag->takes == Takes::fileName && given->empty())) {
+                    return fail(name + " needs " + std::string(flag->needs));
+                }
+                value = *given;
+                break;
+            }
+            case Takes::optionalWord:
+                if (inlineValue) {
+                    value = *inlineValue;
+                } else if (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+                           arguments[i + 1][0] != '-') {
+                    value = arguments[++i];
+                }
+                break;
+        }
+        if (auto complaint = flag->apply(value)) return fail(name + ": " + *complaint);
     }
     return parsed;
 }
@@ -124,23 +204,15 @@ std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEnd
                       std::string_view epilogue) {
     std::string text = "Usage: " + std::string(app.name) + " [OPTION]...\n" + app.summary + "\n\n";
     for (const FrontEndFlag& f : frontEndFlags) {
-        text += helpLine(f.valueName.empty() ? f.name : f.name + " " + f.valueName, f.help);
+        text += helpLine(withValueName(f.name, f.valueName), f.help);
     }
-    text += helpLine("--seed N", "use seeded random numbers, for a repeatable game");
-    text += helpLine("--tilt-file FILE",
-                     "tilt from a recorded stream of samples: lines of\n'SECONDS X', X in g");
-    text += helpLine("--script FILE", "play a script of timed inputs ('-' reads standard input)");
-    if (app.makeBot) {
-        text += helpLine("--autoplay [" + std::string(app.botChoices) + "]",
-                         "let a bot play, as a player would; any input of yours\ntakes over "
-                         "(headless: the script's waits set how long)");
+    for (const SharedFlag& f : kSharedFlags) {
+        if (f.help.empty() || (f.listing == Listing::withBot && !app.makeBot)) continue;
+        const std::string valueName = f.listing == Listing::withBot
+                                          ? "[" + std::string(app.botChoices) + "]"
+                                          : std::string(f.valueName);
+        text += helpLine(withValueName(f.name, valueName), f.help);
     }
-    text += helpLine("--log", "write what happens as JSON lines on standard output");
-    text += helpLine("--headless",
-                     "run without a window on simulated time, as fast as the\nmachine allows; "
-                     "writes the log on standard output");
-    text += helpLine("--help", "show this help and exit");
-    text += helpLine("--version", "show the version and exit");
     if (!epilogue.empty()) text.append("\n").append(epilogue);
     return text;
 }

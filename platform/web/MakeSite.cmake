@@ -1,6 +1,6 @@
 # Lays out the browser game's site beside pomelo.js and pomelo.wasm: the page, the manifest,
 # assets/ with our SVG images, icons/ drawn from our icon, and sw.js, which caches exactly the
-# files laid out here under a name made from their contents.
+# files laid out here, each checked against its hash, under a name made from their contents.
 #
 #     cmake -DSOURCE_DIR=... -DASSET_DIR=... -DSITE_DIR=... -DRSVG_CONVERT=... -P MakeSite.cmake
 
@@ -27,18 +27,20 @@ foreach(size 180 192 512)
 endforeach()
 
 # Every file of the site but the worker itself, by its URL relative to the site, with the
-# site's root ("./") standing for index.html.
+# site's root ("./") standing for index.html, each with its SHA-256: the worker keeps a build only
+# when every file it fetched is the one listed here.
 file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)
-set(listed "'./'")
+file(SHA256 ${SITE_DIR}/index.html hash)
+set(listed "'./': '${hash}'")
 set(contents "")
 foreach(file IN LISTS files)
-    string(APPEND listed ",\n  '${file}'")
     file(SHA256 ${SITE_DIR}/${file} hash)
+    string(APPEND listed ",\n  '${file}': '${hash}'")
     string(APPEND contents "${file} ${hash}\n")
 endforeach()
 string(SHA256 version "${contents}")
 string(SUBSTRING ${version} 0 16 POMELO_SITE_VERSION)
-set(POMELO_SITE_FILES "\n  ${listed}\n")
+set(POMELO_SITE_FILES "\n  ${listed},\n")
 configure_file(${SOURCE_DIR}/sw.js.in ${SITE_DIR}/sw.js @ONLY)

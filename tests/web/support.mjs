@@ -23,23 +23,38 @@ const types = {
   '.pomelo': 'text/plain; charset=utf-8',
 };
 
-// Serves the site, and tests/scripts/ under /scripts/. `requests` lists every path asked for.
-export async function startServer() {
+// Serves the site (or the folder `root`), and tests/scripts/ under /scripts/. `requests` lists
+// every path asked for. Each file is sent with `Cache-Control: no-cache`, or with `caching:
+// 'file-times'` as a plain static host sends it: no Cache-Control, the file's time as its
+// Last-Modified and a 304 to a request whose If-Modified-Since is no older, which leaves a browser
+// free to keep a file it has for days.
+export async function startServer({ root: siteRoot = siteDir, caching = 'no-cache' } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
     const [root, rest] = path.startsWith('/scripts/')
       ? [scriptsDir, path.slice('/scripts/'.length)]
-      : [siteDir, path === '/' ? 'index.html' : path.slice(1)];
+      : [siteRoot, path === '/' ? 'index.html' : path.slice(1)];
     const file = normalize(join(root, rest));
     try {
-      if (!file.startsWith(root) || !(await stat(file)).isFile()) throw new Error('not a file');
+      const info = await stat(file);
+      if (!file.startsWith(root) || !info.isFile()) throw new Error('not a file');
+      const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
+      if (caching === 'file-times') {
+        const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
+        const since = Date.parse(request.headers['if-modified-since'] ?? '');
+        if (since >= modified.getTime()) {
+          response.writeHead(304);
+          response.end();
+          return;
+        }
+        headers['Last-Modified'] = modified.toUTCString();
+      } else {
+        headers['Cache-Control'] = 'no-cache';
+      }
       const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
