@@ -105,10 +105,10 @@ class Game:
     def click(self, x, y):
         self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
-    def double_click(self, x, y):
-        """Two clicks 80 ms apart, as a quick double-click comes."""
+    def double_click(self, x, y, delay_ms=80):
+        """Two clicks `delay_ms` apart: 80 ms is a quick double-click, 260 ms a slow one."""
         self.xdotool("mousemove", "--window", self.window, str(x), str(y),
-                     "click", "--repeat", "2", "--delay", "80", "1")
+                     "click", "--repeat", "2", "--delay", str(delay_ms), "1")
 
     def mouse_down(self, x, y):
         self.xdotool("mousemove", "--window", self.window, str(x), str(y), "mousedown", "1")

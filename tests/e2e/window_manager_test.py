@@ -6,7 +6,8 @@ of the display.
 
 - Another window taking the focus pauses the game: no tick while it is away, the pause sign
   over the last picture, no resuming when the focus comes back, and a click resumes it
-  without pressing anything; no tick is lost and none comes in a burst afterwards.
+  without pressing anything; no tick is lost and none comes in a burst afterwards. A menu
+  does not pause, and the click that brings its window back presses what it lands on.
 - Left to choose, the window does not draw with OpenGL where no GPU could run it.
 - The window fits the display: an asked-for scale too large is lowered with one line on
   stderr, the default is the largest that fits (more than 2x on a 4K display), and the window
@@ -69,6 +70,32 @@ def focus_loss_pauses(display, binary, shots):
     status, errors = game.finish()
     check(status == 0, f"SIGTERM: exit status {status}, stderr: {errors}")
     print(f"focus loss: paused and resumed by a click; ticks {[t for _, t in ticks]}")
+
+
+def menus_never_pause(display, binary, shots):
+    """A menu has nothing to pause: losing the focus leaves it as it is, and the click that
+    brings the window back is a click like any other."""
+    game = Game(display, binary)
+    title = game.wait_for_picture(f"{shots}/menu-before.png",
+                                  lambda p: p.mean_brightness(0, 100, 320, 160) > 150, "the title")
+    other = subprocess.Popen(["xlogo", "-geometry", "200x200+0+0"], env=display.env())
+    try:
+        logo = game.xdotool("search", "--sync", "--class", "xlogo").split()[0]
+        game.xdotool("windowactivate", "--sync", logo)
+        time.sleep(0.8)
+        away = game.screenshot(f"{shots}/menu-focus-lost.png")
+        check(away.changed_fraction(title) < 0.01, "the title changed when the focus went")
+        # One click on Play brings the window back and opens the menu.
+        game.click(160, 276)
+        game.wait_for_event(lambda e: e["event"] == "present" and e["controller"] == "SecondView",
+                            "the menu opened by the click that brought the window back")
+    finally:
+        other.terminate()
+        other.wait(timeout=5)
+    game.xdotool("key", "ctrl+q")
+    status, errors = game.finish()
+    check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
+    print("menus never pause: the title stayed, the focusing click pressed Play")
 
 
 def fits_the_display(binary):
@@ -145,6 +172,7 @@ def main():
         manager = WindowManager(display)
         try:
             focus_loss_pauses(display, binary, shots)
+            menus_never_pause(display, binary, shots)
             default_renderer(display, binary, shots)
         finally:
             manager.close()

@@ -123,11 +123,20 @@ def double_click_and_drag_off(display, binary, shots):
     game.wait_for_picture(f"{shots}/6-title.png",
                           lambda p: p.fraction_of(BANNER_INK, 300, 432, 320, 480) > 0.95, "title")
     # A double-click on Play: the first click opens the menu, the second lands on Medium there.
-    game.double_click(*PLAY)
-    game.wait_for_event(lambda e: e.get("controller") == "SecondView", "SecondView")
-    check(not game.saw_event(lambda e: e.get("controller") == "MediumView", 1.0),
-          f"the second click of a double-click started a game: {game.events}")
-    game.screenshot(f"{shots}/7-menu-after-double-click.png")
+    # Quick or slow (within the double-click time), it opens the menu alone.
+    for delay_ms in (80, 260):
+        game.double_click(*PLAY, delay_ms=delay_ms)
+        game.wait_for_event(lambda e: e["event"] == "present" and e["controller"] == "SecondView"
+                            and len(game.events_of(lambda e: e["event"] == "dismiss")) ==
+                            (0 if delay_ms == 80 else 1), f"SecondView after {delay_ms} ms")
+        check(not game.saw_event(lambda e: e.get("controller") == "MediumView", 1.0),
+              f"the second click of a {delay_ms} ms double-click started a game: {game.events}")
+        game.screenshot(f"{shots}/7-menu-after-double-click-{delay_ms}ms.png")
+        if delay_ms == 80:
+            time.sleep(LOOK)
+            game.key("Escape")
+            game.wait_for_event(lambda e: e["event"] == "dismiss", "back to the title")
+            time.sleep(0.6)
 
     # Back to the title, then press Play, drag off it and let go elsewhere: nothing happens.
     time.sleep(LOOK)
@@ -135,18 +144,19 @@ def double_click_and_drag_off(display, binary, shots):
     game.wait_for_event(lambda e: e["event"] == "dismiss", "back to the title")
     time.sleep(LOOK)
     presents = lambda: len(game.events_of(lambda e: e["event"] == "present"))
+    before = presents()
     game.mouse_down(*PLAY)
     game.mouse_move(PLAY[0], PLAY[1] + 120)
     game.mouse_move(PLAY[0], 100)
     game.mouse_up()
     time.sleep(0.8)
-    check(presents() == 1,
+    check(presents() == before,
           f"a press dragged off Play and released elsewhere opened a screen: {game.events}")
     # Pressed, moved about on Play and released there, it opens the menu.
     game.mouse_down(*PLAY)
     game.mouse_move(PLAY[0] + 30, PLAY[1] + 5)
     game.mouse_up()
-    game.wait_for_event(lambda e: presents() == 2, "the menu again")
+    game.wait_for_event(lambda e: presents() == before + 1, "the menu again")
     game.xdotool("key", "ctrl+q")
     status, errors = game.finish()
     check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
@@ -160,7 +170,7 @@ def keyboard_walk(display, binary, shots):
                           lambda p: p.fraction_of(BANNER_INK, 300, 432, 320, 480) > 0.95, "title")
     presented = lambda name: (lambda e: e["event"] == "present" and e["controller"] == name)
     dismissed = lambda name: (lambda e: e["event"] == "dismiss" and e["controller"] == name)
-    game.key("Tab", "Return")  # Play, first in reading order
+    game.key("Return")  # with no focus ring, Enter presses Play, first in reading order
     game.wait_for_event(presented("SecondView"), "the menu by keys")
     game.key("Escape")  # the menu's way back
     game.wait_for_event(dismissed("SecondView"), "back to the title by Escape")
@@ -169,7 +179,7 @@ def keyboard_walk(display, binary, shots):
                         "the menu again, by Up and Down")
     game.key("Tab", "Tab", "Return")  # Back, then Easy
     game.wait_for_event(presented("EasyView"), "a game screen by keys")
-    game.key("Right", "Return")  # on a game screen before the start, Right moves the focus too
+    game.key("Return")  # Start, the game screen's first button
     game.wait_for_event(lambda e: e["event"] == "start", "a game started by keys")
     game.key("Escape")  # no way back from a game: Escape pauses it
     game.wait_for_picture(f"{shots}/9-paused-by-escape.png",
