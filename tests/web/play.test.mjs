@@ -7,7 +7,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, scriptsDir, sleep, startServer,
-  waitForLogLine,
+  tapAt, waitForLogLine,
 } from './support.mjs';
 
 let server;
@@ -169,6 +169,50 @@ test('with a mouse, a button acts on release inside it; dragged off, it does not
     await page.mouse.down();
     await page.mouse.up();
     await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a double tap 300 ms apart on Play opens the menu alone', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    const play = await page.evaluate(() => window.pomeloButtonCentre('secondClick'));
+    await sleep(300);
+    await tapAt(page, play.x, play.y);
+    await sleep(300);
+    // Medium lies right under Play on the menu the first tap opened.
+    await tapAt(page, play.x, play.y);
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
+    await sleep(800);
+    const presented = page.logLines.filter((l) => l.event === 'present').map((l) => l.controller);
+    assert.deepEqual(presented, ['SecondView']);
+    // A tap elsewhere on the new screen is taken at once.
+    await pressButton(page, 'easyClick');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'EasyView');
+  } finally {
+    await context.close();
+  }
+});
+
+test('in a desktop browser, the focus keys walk the menus and Escape pauses a game', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log');
+  try {
+    await page.locator('#screen').click({ position: { x: 5, y: 5 } });  // the page has the keys
+    await sleep(600);
+    await page.keyboard.press('Enter');  // no ring shown: Play, the first button
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
+    await page.keyboard.press('Tab');  // the ring on the first button, the way back
+    await page.keyboard.press('Tab');  // Easy
+    await page.keyboard.press('Enter');
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'EasyView');
+    await page.keyboard.press('Space');  // Start
+    await waitForLogLine(page, (l) => l.event === 'start');
+    await page.keyboard.press('Escape');  // no way back from a game: it pauses
+    await page.waitForFunction(() => window.pomeloStats().paused);
+    await page.keyboard.press('KeyK');  // any key plays on, and does nothing else
+    await page.waitForFunction(() => !window.pomeloStats().paused);
+    assert.equal((await page.evaluate(() => window.pomeloStats())).playing, true);
   } finally {
     await context.close();
   }

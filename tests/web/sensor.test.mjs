@@ -3,7 +3,7 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, openGame, phone, pressButton, sleep, startServer, stats, waitForLogLine } from './support.mjs';
+import { holdTouch, launchChromium, openGame, phone, pressButton, sleep, startServer, stats, waitForLogLine } from './support.mjs';
 
 let server;
 let browser;
@@ -127,4 +127,42 @@ test('with the sensor at 0.1 g, a tap on Start leaves the sensor steering from t
   } finally {
     await context.close();
   }
+});
+
+// The cloud's x in every look after the game started, with the sensor level: a finger on the
+// glass must not move it.
+async function levelGameWith(fingers) {
+  const { context, page } = await openGame(browser, server, '?seed=3&log&script=scripts/watch.pomelo', {
+    device: phone,
+    accelerometer: { x: 0, y: 0, z: g },
+  });
+  try {
+    await pressButton(page, 'secondClick');
+    await pressButton(page, 'easyClick');
+    await sleep(600);
+    await fingers(page);
+    const start = await waitForLogLine(page, (l) => l.event === 'start', 15_000);
+    await waitForLogLine(page, (l) => l.event === 'state' && l.time > start.time + 1.5, 15_000);
+    assert.ok((await stats(page)).motionSamples > 0, 'the sensor sent readings');
+    return page.logLines.filter((l) => l.event === 'state' && l.time > start.time).map((l) => l.cloud.x);
+  } finally {
+    await context.close();
+  }
+}
+
+test('with the sensor live, holding Start does not nudge the cloud', async () => {
+  const xs = await levelGameWith(async (page) => {
+    const centre = await page.evaluate(() => window.pomeloButtonCentre('tapStart'));
+    await holdTouch(page, centre.x + 40, centre.y, 800);
+  });
+  assert.deepEqual([...new Set(xs)], [160], `the cloud moved: ${xs}`);
+});
+
+test('with the sensor live, a thumb resting on the glass does not steer', async () => {
+  const xs = await levelGameWith(async (page) => {
+    await pressButton(page, 'tapStart');
+    await sleep(300);
+    await holdTouch(page, 290, 150, 1200);
+  });
+  assert.deepEqual([...new Set(xs)], [160], `the cloud moved: ${xs}`);
 });

@@ -147,13 +147,23 @@ export async function tapAt(page, x, y) {
   }
 }
 
+// A finger held on the canvas at (x, y) in points for `ms`, then lifted, through the browser's
+// own touch events (Chromium's input path, as a phone's finger comes).
+export async function holdTouch(page, x, y, ms) {
+  const box = await page.locator('#screen').boundingBox();
+  const point = { x: box.x + (x * box.width) / 320, y: box.y + (y * box.height) / 480, id: 1 };
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await sleep(ms);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
 }
 
 // Taps the shown button wired to `action` on the top screen, where a player would see it. A
-// press within a quarter second of a screen appearing is ignored (it would be the second click
-// of a double-click), so the tap waits as long as a person would.
+// tap near the one before, just after the screen it opened appeared, is ignored (the second
+// tap of a double tap), so the tap waits as long as a person looking would.
 export async function pressButton(page, action) {
   await sleep(300);
   const centre = await page.evaluate((name) => window.pomeloButtonCentre(name), action);
