@@ -4,11 +4,14 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/PauseOverlay.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace pomelo::platform::sdl {
@@ -170,6 +173,36 @@ TEST_F(SdlRendererTest, ATintedImageIsDrawnDarkerWithoutTintingTheSameImageElsew
     EXPECT_EQ(darker.g, 0);
     EXPECT_EQ(pixel(201, 201), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixel(301, 201), (Rgb{0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, ThePauseSignsBandHidesWhatLiesUnderItAndTheVeilDoesNot) {
+    // The sign over two pictures as unlike as can be, one of them the Start button's orange:
+    // the band, words and all, comes out the same; the dimmed picture around it does not.
+    const auto paused = [&](Color under) {
+        DrawList picture{fill(makeRect(0, 0, 320, 480), under)};
+        appendPauseOverlay(picture);
+        renderer_->draw(picture, viewport_);
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < surface_->h; ++y) {
+            for (int x = 180; x < 820; ++x) pixels.push_back(pixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<Rgb> overOrange = paused(Color::rgb(0xff8c42));
+    const std::vector<Rgb> overWhite = paused(Color::rgb(0xffffff));
+    // At scale 2 the band's 150 points from y = 160 are the rows 320 to 619.
+    const auto differingRows = [&](int from, int to) {
+        int rows = 0;
+        for (int y = from; y < to; ++y) {
+            const auto row = static_cast<std::ptrdiff_t>(y) * 640;
+            rows += !std::equal(overOrange.begin() + row, overOrange.begin() + row + 640,
+                                overWhite.begin() + row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(differingRows(320, 620), 0) << "rows of the band that let the picture through";
+    EXPECT_EQ(differingRows(0, 320), 320) << "the picture stays in view above the band";
+    EXPECT_EQ(differingRows(620, 960), 340) << "and below it";
 }
 
 TEST_F(SdlRendererTest, LayersUnderAnOpaqueImageAreNotDrawnButSeeThroughOnesDoNotHide) {
