@@ -3,9 +3,9 @@
 namespace pomelo::platform {
 
 std::string_view desktopControlsForPlayers() {
-    return "Hold Left or Right (or A and D) to tilt, or use a gamepad's left stick or its motion "
-           "sensor. Tab or the arrow keys pick a button, Enter presses it, Esc goes back, "
-           "P pauses.";
+    return "Hold Left or A to tilt left, Right or D to tilt right, or use a gamepad's left stick "
+           "or motion sensor. Tab or the arrow keys pick a button, Enter presses it, Esc goes "
+           "back, P pauses, F11 toggles full screen, Ctrl+Q quits.";
 }
 
 std::string_view desktopControlsTable() {
@@ -23,9 +23,8 @@ std::string_view desktopControlsTable() {
 }
 
 std::string_view browserControlsForPlayers() {
-    return "Tilt your phone to steer. Without motion data, hold Left or Right (or A and D), or "
-           "hold "
-           "a finger on the left or right half of the screen.";
+    return "Tilt your phone to steer. Without motion data, hold Left or A to tilt left, Right "
+           "or D to tilt right, or hold a finger on the left or right half of the screen.";
 }
 
 }  // namespace pomelo::platform

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <vector>
 
+#include "Classes/MainInterface.h"
+#include "platform/Application.h"
+#include "platform/ViewController.h"
+#include "platform/launch/ControlsText.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/PauseOverlay.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -203,6 +207,36 @@ TEST_F(SdlRendererTest, ThePauseSignsBandHidesWhatLiesUnderItAndTheVeilDoesNot) 
     EXPECT_EQ(differingRows(320, 620), 0) << "rows of the band that let the picture through";
     EXPECT_EQ(differingRows(0, 320), 320) << "the picture stays in view above the band";
     EXPECT_EQ(differingRows(620, 960), 340) << "and below it";
+}
+
+TEST_F(SdlRendererTest, EveryScreensWordsStayInsideTheirBoxesWithEitherFrontEndsControls) {
+    // Each text alone on magenta, a colour no text has, at the desktop's fonts: its ink must
+    // keep to its rectangle, or it runs into the words and art around it (the About screen's
+    // controls are the longest).
+    const Rgb magenta{255, 0, 255};
+    for (const std::string_view controls :
+         {desktopControlsForPlayers(), browserControlsForPlayers()}) {
+        Runtime runtime(std::make_unique<ManualClock>(), std::make_unique<SeededRandom>(0));
+        runtime.setControlsDescription(std::string(controls));
+        Application application(runtime, &loadMainInterface);
+        for (ViewController* screen : application.mainInterface().screens()) {
+            DrawList picture;
+            screen->view().appendDrawCommands(picture, {0, 0});
+            for (const DrawCommand& words : picture) {
+                if (words.kind != DrawCommand::Kind::text) continue;
+                renderer_->draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xff00ff)), words},
+                                viewport_);
+                const SDL_Rect ink = inkBox({180, 0, 640, 960}, magenta);
+                const PixelRect box = viewport_.toPixels(words.rect);
+                EXPECT_TRUE(ink.x >= box.x && ink.y >= box.y &&
+                            ink.x + ink.w <= box.x + box.width &&
+                            ink.y + ink.h <= box.y + box.height)
+                    << "'" << words.name << "' inks " << ink.w << "x" << ink.h << " at " << ink.x
+                    << "," << ink.y << ", its box is " << box.width << "x" << box.height << " at "
+                    << box.x << "," << box.y;
+            }
+        }
+    }
 }
 
 TEST_F(SdlRendererTest, LayersUnderAnOpaqueImageAreNotDrawnButSeeThroughOnesDoNotHide) {
