@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -165,18 +167,60 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
     EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
 }
 
-TEST_F(SdlRendererTest, ATintedImageIsDrawnDarkerWithoutTintingTheSameImageElsewhere) {
-    DrawCommand pressed = image(makeRect(10, 20, 100, 50), "halves");
-    pressed.tint = Color::rgb(0x808080);
-    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), pressed,
-                        image(makeRect(10, 100, 100, 50), "halves")};
-    renderer_->draw(list, viewport_);
-    EXPECT_EQ(renderer_->textures().textureCount(), 1u) << "one texture for both";
-    const Rgb darker = pixel(201, 41);
-    EXPECT_NEAR(darker.r, 128, 2);
-    EXPECT_EQ(darker.g, 0);
-    EXPECT_EQ(pixel(201, 201), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel(301, 201), (Rgb{0, 0, 255}));
+// Hue in degrees, saturation and lightness from 0 to 1, as HSL measures them.
+struct Hsl {
+    double hue, saturation, lightness;
+};
+
+Hsl hsl(Rgb c) {
+    const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    const double lightness = (high + low) / 2, chroma = high - low;
+    if (chroma == 0) return {0, 0, lightness};
+    double hue = high == r   ? (g - b) / chroma
+                 : high == g ? 2 + (b - r) / chroma
+                             : 4 + (r - g) / chroma;
+    hue = std::fmod(hue * 60 + 360, 360);
+    return {hue, chroma / (1 - std::abs(2 * lightness - 1)), lightness};
+}
+
+TEST_F(SdlRendererTest, APressedImageIsDrawnDarkerInItsOwnColourNotDulledTowardsGrey) {
+    // Stripes of the orange button's own colours (its highlight, face and rim), a red and a
+    // grey. Pressed, each must keep its hue and its strength, only darker: multiplied by a
+    // grey instead, the orange goes muddy brown.
+    const Rgb stripes[] = {{0xff, 0xa4, 0x63},
+                           {0xff, 0x8c, 0x42},
+                           {0xe0, 0x6a, 0x1f},
+                           {0xff, 0x00, 0x00},
+                           {0x80, 0x80, 0x80}};
+    std::ofstream svg(assets_ / "stripes.svg");
+    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="10" viewBox="0 0 50 10">)";
+    for (int i = 0; i < 5; ++i) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", stripes[i].r, stripes[i].g, stripes[i].b);
+        svg << "<rect x=\"" << i * 10 << R"(" y="0" width="10" height="10" fill=")" << fill
+            << R"("/>)";
+    }
+    svg << "</svg>";
+    svg.close();
+    DrawCommand pressed = image(makeRect(10, 20, 250, 50), "stripes");
+    pressed.lightness = 0.8f;
+    renderer_->draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), pressed,
+                     image(makeRect(10, 100, 250, 50), "stripes")},
+                    viewport_);
+    // Each stripe is 50 points, 100 pixels wide, from x = 200; pressed at y = 90, as it is at
+    // y = 250.
+    for (int i = 0; i < 5; ++i) {
+        const int x = 250 + 100 * i;
+        EXPECT_EQ(pixel(x, 250), stripes[i]) << "the same image elsewhere stays as it is";
+        const Hsl before = hsl(stripes[i]);
+        const Hsl after = hsl(pixel(x, 90));
+        EXPECT_NEAR(after.hue, before.hue, 1.5) << stripes[i] << " pressed is " << pixel(x, 90);
+        EXPECT_NEAR(after.saturation, before.saturation, 0.02)
+            << stripes[i] << " pressed is " << pixel(x, 90);
+        EXPECT_NEAR(after.lightness, 0.8 * before.lightness, 0.01)
+            << stripes[i] << " pressed is " << pixel(x, 90);
+    }
 }
 
 TEST_F(SdlRendererTest, ThePauseSignsBandHidesWhatLiesUnderItAndTheVeilDoesNot) {
