@@ -20,4 +20,10 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+// `color` with its lightness, as HSL measures it, scaled by `factor` (clamped to black and
+// white), and its hue, saturation and alpha kept: below 1, a darker shade of its own colour
+// that keeps its strength, where multiplying by a grey would dull it towards grey (an orange
+// would go brown). Each front end draws a pressed button with it.
+Color scaledLightness(Color color, double factor);
+
 }  // namespace pomelo::platform

@@ -28,10 +28,11 @@ void Button::press() const {
 }
 
 void Button::appendOwnDrawCommands(DrawList& list, const Rect& rect) const {
-    // Pressed, the button sinks: a darker face and the title pushed down, as a key goes in.
-    constexpr Color kPressedTint = Color::rgb(0xb4b4b4);
+    // Pressed, the button sinks: a deeper shade of its own colour and the title pushed down,
+    // as a key goes in.
+    constexpr float kPressedLightness = 0.8f;
     constexpr float kPressedDepth = 1;
-    appendImage(list, rect, imageName_, highlighted_ ? kPressedTint : kUntinted);
+    appendImage(list, rect, imageName_, highlighted_ ? kPressedLightness : kAsItIs);
     Rect titleRect = rect;
     if (highlighted_) titleRect.origin.y += kPressedDepth;
     appendText(list, titleRect, title_, titleStyle_);

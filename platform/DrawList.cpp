@@ -9,13 +9,13 @@ void appendFill(DrawList& list, const Rect& rect, Color color) {
     fill.color = color;
 }
 
-void appendImage(DrawList& list, const Rect& rect, const std::string& name, Color tint) {
+void appendImage(DrawList& list, const Rect& rect, const std::string& name, float lightness) {
     if (name.empty()) return;
     DrawCommand& image = list.emplace_back();
     image.kind = DrawCommand::Kind::image;
     image.rect = rect;
     image.name = name;
-    image.tint = tint;
+    image.lightness = lightness;
 }
 
 void appendText(DrawList& list, const Rect& rect, const std::string& text, const TextStyle& style) {

@@ -25,8 +25,8 @@ struct TextStyle {
     TextWrapping wrapping = TextWrapping::singleLine;
 };
 
-// An image's tint that leaves it as it is.
-inline constexpr Color kUntinted = Color::rgb(0xffffff);
+// An image's lightness that leaves it as it is.
+inline constexpr float kAsItIs = 1;
 
 struct DrawCommand {
     enum class Kind { fill, image, text };
@@ -41,9 +41,9 @@ struct DrawCommand {
     // Text only: break lines at the rectangle's width. Text, wrapped or not, stands centred
     // vertically in its rectangle.
     bool wraps = false;
-    // Images only: each pixel's colour is multiplied by this (a pressed button is drawn
-    // darker); white leaves the image as it is.
-    Color tint = kUntinted;
+    // Images only: each pixel's lightness is scaled by this, its hue and saturation kept
+    // (scaledLightness in Color.h), so that a pressed button is drawn darker in its own colour.
+    float lightness = kAsItIs;
 
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
@@ -53,7 +53,8 @@ using DrawList = std::vector<DrawCommand>;
 // Every command is built by one of these, each appending one to the end of `list` (on top).
 void appendFill(DrawList& list, const Rect& rect, Color color);
 // The named image stretched into `rect`; nothing for an empty name (a view without an image).
-void appendImage(DrawList& list, const Rect& rect, const std::string& name, Color tint = kUntinted);
+void appendImage(DrawList& list, const Rect& rect, const std::string& name,
+                 float lightness = kAsItIs);
 // The text in `rect` as `style` sets it; nothing for an empty text.
 void appendText(DrawList& list, const Rect& rect, const std::string& text, const TextStyle& style);
 

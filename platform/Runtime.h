@@ -34,7 +34,7 @@ class Runtime {
     void setKeyWindow(Window* window) { keyWindow_ = window; }
 
     // How the player steers and presses buttons on this front end, in a few sentences for the
-    // player ("Hold Left or Right to tilt..."), for the application's own help; set by the
+    // player ("Hold Left or A to tilt left..."), for the application's own help; set by the
     // front end, empty when it says nothing.
     const std::string& controlsDescription() const { return controls_; }
     void setControlsDescription(std::string text) { controls_ = std::move(text); }

@@ -53,14 +53,15 @@ class PointerTest : public ::testing::Test {
 
     void after(Nanoseconds span) { runtime.clock->advance(span); }
 
-    // The tint of the image drawn for `button`: white unless it is drawn pressed.
-    Color drawnTint(const Button& button) {
+    // The tint of the image drawn for `button`, its lightness: as it is (`white`) unless it is
+    // drawn pressed.
+    float drawnTint(const Button& button) {
         DrawList list;
         window->buildDrawList(list);
         const Rect frame = button.frame();
         for (const DrawCommand& command : list) {
             if (command.kind == DrawCommand::Kind::image && command.rect == frame)
-                return command.tint;
+                return command.lightness;
         }
         ADD_FAILURE() << "the button is not drawn";
         return {};
@@ -71,7 +72,7 @@ class PointerTest : public ::testing::Test {
     ButtonScreen first;
     ButtonScreen second;
     std::shared_ptr<Button> open, other, under, back;
-    const Color white = Color::rgb(0xffffff);
+    const float white = kAsItIs;
 };
 
 TEST_F(PointerTest, AButtonActsOnReleaseInsideAndShowsPressedOnlyWhileThePointerIsOverIt) {

@@ -31,10 +31,10 @@ class QuitSignalsHeld {
 
 // What --help says after the flags: the window's controls, and how to choose its renderer.
 std::string helpEpilogue() {
-    return std::string(desktopControlsTable()) +
-           "\nEnvironment:\n"
-           "  SDL_RENDER_DRIVER   the window's renderer: software, or opengl for the GPU\n"
-           "                      (by default the GPU, unless its driver draws on the CPU)\n";
+    return desktopControlsTable() + "\nEnvironment:\n" +
+           helpLine("SDL_RENDER_DRIVER",
+                    "the window's renderer: software, or opengl to draw on the GPU (the "
+                    "default, unless its driver draws on the CPU)");
 }
 
 void print(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "platform/launch/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -8,8 +9,6 @@
 namespace pomelo::platform {
 
 namespace {
-
-constexpr std::size_t kHelpColumn = 20;
 
 // A flag's complaint about its value; nothing when the value is taken.
 using Complaint = std::optional<std::string>;
@@ -117,16 +116,6 @@ std::vector<Flag> flagTable(Options& options, std::span<const FrontEndFlag> fron
     return table;
 }
 
-std::string helpLine(std::string_view flag, std::string_view help) {
-    std::string out = "  " + std::string(flag);
-    out.append(out.size() < kHelpColumn ? kHelpColumn - out.size() : 1, ' ');
-    for (const char c : help) {
-        out += c;
-        if (c == '\n') out.append(kHelpColumn, ' ');
-    }
-    return out + "\n";
-}
-
 std::string withValueName(std::string_view name, std::string_view valueName) {
     std::string shown(name);
     if (!valueName.empty()) shown.append(" ").append(valueName);
@@ -134,6 +123,36 @@ std::string withValueName(std::string_view name, std::string_view valueName) {
 }
 
 }  // namespace
+
+std::string helpLine(std::string_view term, std::string_view description) {
+    std::string out;
+    std::string line = "  " + std::string(term);
+    bool hasWords = false;  // whether `line` holds words of the description yet
+    const auto endLine = [&] {
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+        line.assign(kHelpColumn, ' ');
+        hasWords = false;
+    };
+    // Two spaces at least between a term and its description; a longer term has a line of its
+    // own, so that every description starts in the same column.
+    if (line.size() + 2 > kHelpColumn) endLine();
+    line.resize(kHelpColumn, ' ');
+    for (std::size_t i = 0; i <= description.size();) {
+        const std::size_t end = std::min(description.find_first_of(" \n", i), description.size());
+        const std::string_view word = description.substr(i, end - i);
+        if (!word.empty()) {
+            if (hasWords && line.size() + 1 + word.size() > kHelpWidth) endLine();
+            if (hasWords) line += ' ';
+            line += word;
+            hasWords = true;
+        }
+        if (end < description.size() && description[end] == '\n' && hasWords) endLine();
+        i = end + 1;
+    }
+    if (hasWords || out.empty()) endLine();
+    return out;
+}
 
 std::optional<std::int64_t> wholeNumberWithin(std::string_view text, std::int64_t low,
                                               std::int64_t high) {

@@ -3,6 +3,7 @@
 // The command line every front end shares, parsed once at start-up. A front end adds flags of
 // its own (the desktop's --scale, say) as FrontEndFlags, which take part in parsing and --help.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,7 +31,7 @@ struct Options {
 struct FrontEndFlag {
     std::string name;       // "--scale"
     std::string valueName;  // "N"; empty for a flag that takes no value
-    std::string help;       // its --help text; may hold newlines, which are indented
+    std::string help;       // its --help text, broken into lines as helpLine breaks it
     // Takes the flag's value (empty for a flag without one); returns an error message, naming
     // what is wrong with the value, or nothing when it is taken.
     std::function<std::optional<std::string>(const std::string& value)> apply;
@@ -54,6 +55,16 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments,
 std::string usageText(const AppInfo& app, std::span<const FrontEndFlag> frontEndFlags = {},
                       std::string_view epilogue = {});
 std::string versionText(const AppInfo& app);
+
+// --help's tables (the flags, and a front end's own: its controls, say) share one layout: a
+// term two columns in, its description from kHelpColumn, no line past kHelpWidth.
+inline constexpr std::size_t kHelpColumn = 22;
+inline constexpr std::size_t kHelpWidth = 80;
+// One row of such a table, ending in a newline. The description's words are broken into lines
+// to keep within kHelpWidth (a newline in it breaks there too); a term too long for its column
+// stands on a line of its own, its description under it. A single word wider than the column
+// leaves is not broken.
+std::string helpLine(std::string_view term, std::string_view description);
 
 // A whole number within [low, high], for flags; nothing when `text` is not one.
 std::optional<std::int64_t> wholeNumberWithin(std::string_view text, std::int64_t low,

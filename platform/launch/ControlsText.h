@@ -5,14 +5,16 @@
 // table. The bindings themselves are the front ends' (platform/sdl/KeyBindings.cpp for the
 // window's keys); these texts must say what they do.
 
+#include <string>
 #include <string_view>
 
 namespace pomelo::platform {
 
 // The desktop window, in sentences for the About screen.
 std::string_view desktopControlsForPlayers();
-// The desktop window, as the table that --help prints after the flags.
-std::string_view desktopControlsTable();
+// The desktop window, as the table that --help prints after the flags, laid out as the flags
+// are (helpLine).
+std::string desktopControlsTable();
 // The browser, in sentences for the About screen.
 std::string_view browserControlsForPlayers();
 

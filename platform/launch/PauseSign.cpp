@@ -8,10 +8,10 @@ namespace pomelo::platform {
 
 namespace {
 
-// The picture stays in view behind a dimming veil; the words stand on a dark band of their
-// own, so that no picture behind them makes them hard to read.
+// The picture stays in view behind a dimming veil; the words stand on an opaque band of their
+// own, so that nothing behind them (the Start button sits right there) shows between them.
 constexpr Color kDim = Color::rgb(0x000000, 150);
-constexpr Color kBand = Color::rgb(0x14161f, 230);
+constexpr Color kBand = Color::rgb(0x14161f);
 constexpr Color kText = Color::rgb(0xffffff);
 constexpr TextStyle kHeading{40, kText, FontWeight::bold, TextAlignment::center,
                              TextWrapping::singleLine};

@@ -52,7 +52,7 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
                 break;
             case DrawCommand::Kind::image: {
                 const TextureCache::Texture image =
-                    textures_.image(command.name, rect.width, rect.height);
+                    textures_.image(command.name, rect.width, rect.height, command.lightness);
                 if (!image.texture) continue;
                 p.texture = image.texture;
                 opaque = image.opaque;
@@ -139,11 +139,6 @@ void SdlRenderer::drawEverything(const PixelRect& picture, const PixelRect& outp
 
 void SdlRenderer::drawLayer(const Prepared& p) {
     if (p.texture) {
-        if (p.command->kind == DrawCommand::Kind::image) {
-            // Set every time: a cached texture keeps the tint of whoever drew it last.
-            const Color t = p.command->tint;
-            SDL_SetTextureColorMod(p.texture, t.r, t.g, t.b);
-        }
         SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
         return;
     }

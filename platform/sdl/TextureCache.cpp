@@ -1,6 +1,8 @@
 #include "platform/sdl/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "platform/ShownInput.h"
 #include "platform/sdl/AssetFile.h"
@@ -27,6 +29,22 @@ void appendNumber(std::string& key, int n) {
     key += ',';
 }
 
+// Every pixel of `surface` darker or lighter in its own hue (scaledLightness), in place.
+void scaleLightness(SDL_Surface* surface, float lightness) {
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            Color c;
+            SDL_GetRGBA(row[x], surface->format, &c.r, &c.g, &c.b, &c.a);
+            c = scaledLightness(c, lightness);
+            row[x] = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts,
@@ -43,18 +61,20 @@ TextureCache::~TextureCache() {
     }
 }
 
-TextureCache::Texture TextureCache::image(const std::string& name, int width, int height) {
+TextureCache::Texture TextureCache::image(const std::string& name, int width, int height,
+                                          float lightness) {
     if (width <= 0 || height <= 0) return {};
     key_.clear();
     key_ += 'i';
     appendNumber(key_, width);
     appendNumber(key_, height);
+    appendNumber(key_, static_cast<int>(std::lround(lightness * 1000)));
     key_ += name;
     if (auto it = textures_.find(key_); it != textures_.end()) {
         it->second.used = true;
         return it->second.texture;
     }
-    const Texture made = makeImage(name, width, height);
+    const Texture made = makeImage(name, width, height, lightness);
     textures_.emplace(key_, Entry{made, true});
     return made;
 }
@@ -79,9 +99,12 @@ TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSi
     return made;
 }
 
-TextureCache::Texture TextureCache::makeImage(const std::string& name, int width, int height) {
+TextureCache::Texture TextureCache::makeImage(const std::string& name, int width, int height,
+                                              float lightness) {
+    const bool asItIs = lightness == kAsItIs;
     std::optional<Raster> raster;
-    if (rasteriser_) raster = rasteriser_->take(name, width, height);
+    // The rasteriser prepares images as they are; their own texture takes that raster.
+    if (rasteriser_ && asItIs) raster = rasteriser_->take(name, width, height);
     if (!raster || !raster->surface) {
         // Read here, to rasterise it on the spot, or to say why the worker could not.
         const std::string* svg = source(name);
@@ -95,6 +118,7 @@ TextureCache::Texture TextureCache::makeImage(const std::string& name, int width
         report("cannot draw image " + shownInput(name));
         return {};
     }
+    if (!asItIs) scaleLightness(raster->surface, lightness);
     return upload(raster->surface, raster->opaque);
 }
 

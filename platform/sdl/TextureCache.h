@@ -2,14 +2,16 @@
 
 // The game's images and text as textures, made at exactly the pixel size they are drawn at so
 // that they stay sharp at every scale and on HiDPI displays. One cache and one policy for
-// both: a texture is made once per key (an image: its name and pixel size; a text: its words,
-// pixel size, weight, colour, alignment and wrap width) and kept while frames use it; once
-// more than kKept have piled up (after a resize, or a score that keeps changing), those the
-// last frame did not use are freed. A failure is kept too, so that it is reported once.
+// both: a texture is made once per key (an image: its name, pixel size and lightness; a text:
+// its words, pixel size, weight, colour, alignment and wrap width) and kept while frames use it;
+// once more than kKept have piled up (after a resize, or a score that keeps changing), those
+// the last frame did not use are freed. A failure is kept too, so that it is reported once.
 //
 // Images are SVG sources (assets/NAME.svg). Where an ArtRasteriser was given, an image comes
 // from it when it was requested there (rasterised ahead of need, see ArtRasteriser.h); the rest
-// is rasterised on the spot. Text is drawn with SDL_ttf; fonts are opened once per weight and
+// is rasterised on the spot, as is an image drawn at another lightness than its own (a pressed
+// button: SDL can only multiply a texture's colours, which would dull them; see
+// scaledLightness in Color.h). Text is drawn with SDL_ttf; fonts are opened once per weight and
 // pixel size. A missing or unreadable image is reported once on stderr and drawn as nothing.
 //
 // Lacks: raster (PNG) assets; SVG features that SDL_image's rasteriser does not know (text,
@@ -52,8 +54,9 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The image `name` at `width` x `height` pixels.
-    Texture image(const std::string& name, int width, int height);
+    // The image `name` at `width` x `height` pixels, each pixel's lightness scaled by
+    // `lightness` (DrawCommand::lightness).
+    Texture image(const std::string& name, int width, int height, float lightness = kAsItIs);
     // `command`'s text at `pixelSize`, broken at `wrapWidth` pixels when it wraps.
     Texture text(const DrawCommand& command, int pixelSize, int wrapWidth);
 
@@ -74,7 +77,7 @@ class TextureCache {
         bool used = false;
     };
 
-    Texture makeImage(const std::string& name, int width, int height);
+    Texture makeImage(const std::string& name, int width, int height, float lightness);
     Texture makeText(const DrawCommand& command, int pixelSize, int wrap);
     Texture upload(SDL_Surface* surface, bool opaque);
     void report(const std::string& problem) const;

@@ -18,7 +18,7 @@ void paintOnCanvas(const DrawList& list) {
                 break;
             case DrawCommand::Kind::image:
                 pomelo_canvas_image(command.name.c_str(), r.minX(), r.minY(), r.size.width,
-                                    r.size.height, command.tint.r, command.tint.g, command.tint.b);
+                                    r.size.height, command.lightness);
                 break;
             case DrawCommand::Kind::text:
                 if (!command.name.empty() && !c.isClear()) {

@@ -42,9 +42,10 @@ void pomelo_page_show_message(const char* text);
 // Drawing, in 320 × 480 points whatever the canvas's size.
 void pomelo_canvas_begin();
 void pomelo_canvas_fill(float x, float y, float width, float height, int r, int g, int b, int a);
-// The image multiplied by the tint (white leaves it as it is), as a held button shows.
-void pomelo_canvas_image(const char* name, float x, float y, float width, float height, int tintR,
-                         int tintG, int tintB);
+// The image with each pixel's lightness scaled by `lightness`, its hue and saturation kept, as
+// a held button shows (DrawCommand::lightness; 1 leaves it as it is).
+void pomelo_canvas_image(const char* name, float x, float y, float width, float height,
+                         float lightness);
 void pomelo_canvas_text(const char* text, float x, float y, float width, float height, float size,
                         int bold, int alignment, int wraps, int r, int g, int b, int a);
 void pomelo_canvas_end();

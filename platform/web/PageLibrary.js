@@ -239,7 +239,7 @@ mergeInto(LibraryManager.library, {
   // drawn once for each size in device pixels it is shown at, and copied from then on: drawing
   // the vector image itself every frame costs a slow phone its frame rate.
   pomelo_canvas_image__deps: ['$PomeloPage'],
-  pomelo_canvas_image: function(name, x, y, width, height, tintR, tintG, tintB) {
+  pomelo_canvas_image: function(name, x, y, width, height, lightness) {
     var key = UTF8ToString(name);
     var image = PomeloPage.images[key];
     if (!image) {
@@ -253,9 +253,8 @@ mergeInto(LibraryManager.library, {
     var pixelWidth = Math.round(width * canvas.width / 320);
     var pixelHeight = Math.round(height * canvas.height / 480);
     if (pixelWidth <= 0 || pixelHeight <= 0) return;
-    var tinted = tintR !== 255 || tintG !== 255 || tintB !== 255;
-    var rasterKey = key + ' ' + pixelWidth + 'x' + pixelHeight +
-        (tinted ? ' ' + tintR + ',' + tintG + ',' + tintB : '');
+    var shaded = lightness !== 1;
+    var rasterKey = key + ' ' + pixelWidth + 'x' + pixelHeight + (shaded ? ' ' + lightness : '');
     var raster = PomeloPage.rasters.get(rasterKey);
     if (!raster) {
       if (PomeloPage.rasters.size >= 64) PomeloPage.rasters.clear();
@@ -264,13 +263,24 @@ mergeInto(LibraryManager.library, {
       raster.height = pixelHeight;
       var paint = raster.getContext('2d');
       paint.drawImage(image, 0, 0, pixelWidth, pixelHeight);
-      if (tinted) {
-        // Multiply by the tint, then keep only where the image itself was.
-        paint.globalCompositeOperation = 'multiply';
-        paint.fillStyle = 'rgb(' + tintR + ',' + tintG + ',' + tintB + ')';
-        paint.fillRect(0, 0, pixelWidth, pixelHeight);
-        paint.globalCompositeOperation = 'destination-in';
-        paint.drawImage(image, 0, 0, pixelWidth, pixelHeight);
+      if (shaded) {
+        // Each pixel's lightness (HSL) scaled, its hue and saturation kept, as the desktop
+        // draws it (scaledLightness in platform/Color.cpp): the distances of the channels from
+        // the lightness stretch as the room for colour at that lightness changes.
+        var pixels = paint.getImageData(0, 0, pixelWidth, pixelHeight);
+        var data = pixels.data;
+        var room = function(l) { return 1 - Math.abs(2 * l - 1); };
+        for (var i = 0; i < data.length; i += 4) {
+          var r = data[i] / 255, g = data[i + 1] / 255, b = data[i + 2] / 255;
+          var l = (Math.max(r, g, b) + Math.min(r, g, b)) / 2;
+          var scaled = Math.min(Math.max(l * lightness, 0), 1);
+          var stretch = room(l) > 0 ? room(scaled) / room(l) : 0;
+          // The array clamps and rounds what it is given.
+          data[i] = (scaled + (r - l) * stretch) * 255;
+          data[i + 1] = (scaled + (g - l) * stretch) * 255;
+          data[i + 2] = (scaled + (b - l) * stretch) * 255;
+        }
+        paint.putImageData(pixels, 0, 0);
       }
       PomeloPage.rasters.set(rasterKey, raster);
     }

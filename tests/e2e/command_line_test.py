@@ -7,12 +7,43 @@ message, not a crash, when there is no display.
 """
 
 import os
+import re
 import subprocess
 import sys
 
 
 def run(binary, *args, env=None):
     return subprocess.run([binary, *args], capture_output=True, text=True, timeout=20, env=env)
+
+
+def help_layout_problems(text):
+    """What in --help passes 80 columns, or starts a description outside the one column that
+    every table in it (the flags, the controls, the environment) shares."""
+    problems, columns = [], {}
+    lines = text.splitlines()
+    for number, line in enumerate(lines, 1):
+        if len(line) > 80:
+            problems.append(f"line {number} has {len(line)} columns: {line!r}")
+        # A row: a term (a flag and its value, or keys: a few words) two columns in, two spaces
+        # or more, its description. A description's next line: spaces, then words. A term too
+        # long for its column: alone on its line, its description on the next.
+        row = re.match(r"  (\S+(?: \S+){0,3})( {2,})\S", line)
+        more = re.match(r"( {3,})\S", line)
+        alone = re.fullmatch(r"  \S+(?: \S+){0,3}", line)
+        if row:
+            columns.setdefault(row.end(2), []).append(number)
+        elif more:
+            columns.setdefault(len(more.group(1)), []).append(number)
+        elif alone:
+            following = lines[number] if number < len(lines) else ""
+            if not re.match(r" {3,}\S", following):
+                problems.append(f"line {number}: a term with no description under it: {line!r}")
+        elif line.startswith(" "):
+            problems.append(f"line {number}: no description in a column: {line!r}")
+    if len(columns) > 1:
+        problems.append("descriptions start in more than one column: " +
+                        ", ".join(f"column {c + 1} on lines {n}" for c, n in sorted(columns.items())))
+    return problems
 
 
 def main():
@@ -52,6 +83,8 @@ def main():
 
     expect(["--help"], 0, "stdout", "--tilt-file FILE")
     expect(["--help"], 0, "stdout", "Enter, Space        press the focused button")
+    for problem in help_layout_problems(run(binary, "--help").stdout):
+        failures.append(f"pomelo --help: {problem}")
     expect(["--version"], 0, "stdout", "pomelo ")
     expect(["--bogus"], 2, "stderr", "'--bogus'")
     expect(["--scale", "0"], 2, "stderr", "--scale")

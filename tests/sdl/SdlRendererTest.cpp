@@ -4,11 +4,20 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "Classes/MainInterface.h"
+#include "platform/Application.h"
+#include "platform/ViewController.h"
+#include "platform/launch/ControlsText.h"
 #include "platform/sdl/FontLocator.h"
+#include "platform/launch/PauseSign.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace pomelo::platform::sdl {
@@ -158,18 +167,120 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
     EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
 }
 
-TEST_F(SdlRendererTest, ATintedImageIsDrawnDarkerWithoutTintingTheSameImageElsewhere) {
-    DrawCommand pressed = image(makeRect(10, 20, 100, 50), "halves");
-    pressed.tint = Color::rgb(0x808080);
-    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), pressed,
-                        image(makeRect(10, 100, 100, 50), "halves")};
-    renderer_->draw(list, viewport_);
-    EXPECT_EQ(renderer_->textures().textureCount(), 1u) << "one texture for both";
-    const Rgb darker = pixel(201, 41);
-    EXPECT_NEAR(darker.r, 128, 2);
-    EXPECT_EQ(darker.g, 0);
-    EXPECT_EQ(pixel(201, 201), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel(301, 201), (Rgb{0, 0, 255}));
+// Hue in degrees, saturation and lightness from 0 to 1, as HSL measures them.
+struct Hsl {
+    double hue, saturation, lightness;
+};
+
+Hsl hsl(Rgb c) {
+    const double r = c.r / 255.0, g = c.g / 255.0, b = c.b / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    const double lightness = (high + low) / 2, chroma = high - low;
+    if (chroma == 0) return {0, 0, lightness};
+    double hue = high == r   ? (g - b) / chroma
+                 : high == g ? 2 + (b - r) / chroma
+                             : 4 + (r - g) / chroma;
+    hue = std::fmod(hue * 60 + 360, 360);
+    return {hue, chroma / (1 - std::abs(2 * lightness - 1)), lightness};
+}
+
+TEST_F(SdlRendererTest, APressedImageIsDrawnDarkerInItsOwnColourNotDulledTowardsGrey) {
+    // Stripes of the orange button's own colours (its highlight, face and rim), a red and a
+    // grey. Pressed, each must keep its hue and its strength, only darker: multiplied by a
+    // grey instead, the orange goes muddy brown.
+    const Rgb stripes[] = {{0xff, 0xa4, 0x63},
+                           {0xff, 0x8c, 0x42},
+                           {0xe0, 0x6a, 0x1f},
+                           {0xff, 0x00, 0x00},
+                           {0x80, 0x80, 0x80}};
+    std::ofstream svg(assets_ / "stripes.svg");
+    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="10" viewBox="0 0 50 10">)";
+    for (int i = 0; i < 5; ++i) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "#%02x%02x%02x", stripes[i].r, stripes[i].g, stripes[i].b);
+        svg << "<rect x=\"" << i * 10 << R"(" y="0" width="10" height="10" fill=")" << fill
+            << R"("/>)";
+    }
+    svg << "</svg>";
+    svg.close();
+    DrawCommand pressed = image(makeRect(10, 20, 250, 50), "stripes");
+    pressed.lightness = 0.8f;
+    renderer_->draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), pressed,
+                     image(makeRect(10, 100, 250, 50), "stripes")},
+                    viewport_);
+    // Each stripe is 50 points, 100 pixels wide, from x = 200; pressed at y = 90, as it is at
+    // y = 250.
+    for (int i = 0; i < 5; ++i) {
+        const int x = 250 + 100 * i;
+        EXPECT_EQ(pixel(x, 250), stripes[i]) << "the same image elsewhere stays as it is";
+        const Hsl before = hsl(stripes[i]);
+        const Hsl after = hsl(pixel(x, 90));
+        EXPECT_NEAR(after.hue, before.hue, 1.5) << stripes[i] << " pressed is " << pixel(x, 90);
+        EXPECT_NEAR(after.saturation, before.saturation, 0.02)
+            << stripes[i] << " pressed is " << pixel(x, 90);
+        EXPECT_NEAR(after.lightness, 0.8 * before.lightness, 0.01)
+            << stripes[i] << " pressed is " << pixel(x, 90);
+    }
+}
+
+TEST_F(SdlRendererTest, ThePauseSignsBandHidesWhatLiesUnderItAndTheVeilDoesNot) {
+    // The sign over two pictures as unlike as can be, one of them the Start button's orange:
+    // the band, words and all, comes out the same; the dimmed picture around it does not.
+    const auto paused = [&](Color under) {
+        DrawList picture{fill(makeRect(0, 0, 320, 480), under)};
+        appendPauseSign(picture, "Click or press a key to play on");
+        renderer_->draw(picture, viewport_);
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < surface_->h; ++y) {
+            for (int x = 180; x < 820; ++x) pixels.push_back(pixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<Rgb> overOrange = paused(Color::rgb(0xff8c42));
+    const std::vector<Rgb> overWhite = paused(Color::rgb(0xffffff));
+    // At scale 2 the band's 150 points from y = 160 are the rows 320 to 619.
+    const auto differingRows = [&](int from, int to) {
+        int rows = 0;
+        for (int y = from; y < to; ++y) {
+            const auto row = static_cast<std::ptrdiff_t>(y) * 640;
+            rows += !std::equal(overOrange.begin() + row, overOrange.begin() + row + 640,
+                                overWhite.begin() + row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(differingRows(320, 620), 0) << "rows of the band that let the picture through";
+    EXPECT_EQ(differingRows(0, 320), 320) << "the picture stays in view above the band";
+    EXPECT_EQ(differingRows(620, 960), 340) << "and below it";
+}
+
+TEST_F(SdlRendererTest, EveryScreensWordsStayInsideTheirBoxesWithEitherFrontEndsControls) {
+    // Each text alone on magenta, a colour no text has, at the desktop's fonts: its ink must
+    // keep to its rectangle, or it runs into the words and art around it (the About screen's
+    // controls are the longest).
+    const Rgb magenta{255, 0, 255};
+    for (const std::string_view controls :
+         {desktopControlsForPlayers(), browserControlsForPlayers()}) {
+        Runtime runtime(std::make_unique<ManualClock>(), std::make_unique<SeededRandom>(0));
+        runtime.setControlsDescription(std::string(controls));
+        Application application(runtime, &loadMainInterface);
+        for (ViewController* screen : application.mainInterface().screens()) {
+            DrawList picture;
+            screen->view().appendDrawCommands(picture, {0, 0});
+            for (const DrawCommand& words : picture) {
+                if (words.kind != DrawCommand::Kind::text) continue;
+                renderer_->draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xff00ff)), words},
+                                viewport_);
+                const SDL_Rect ink = inkBox({180, 0, 640, 960}, magenta);
+                const PixelRect box = viewport_.toPixels(words.rect);
+                EXPECT_TRUE(ink.x >= box.x && ink.y >= box.y &&
+                            ink.x + ink.w <= box.x + box.width &&
+                            ink.y + ink.h <= box.y + box.height)
+                    << "'" << words.name << "' inks " << ink.w << "x" << ink.h << " at " << ink.x
+                    << "," << ink.y << ", its box is " << box.width << "x" << box.height << " at "
+                    << box.x << "," << box.y;
+            }
+        }
+    }
 }
 
 TEST_F(SdlRendererTest, LayersUnderAnOpaqueImageAreNotDrawnButSeeThroughOnesDoNotHide) {
