@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,7 +19,13 @@ using platform::Nanoseconds;
 class NoFrontEnd final : public platform::FrontEnd {
   public:
     Nanoseconds now() const override { return 0; }
-    void present(const platform::DrawList&) override {}
+    void present(const platform::DrawList& list) override { last = list; }
+    bool shows(const std::string& text) const {
+        return std::any_of(last.begin(), last.end(), [&](const platform::DrawCommand& c) {
+            return c.kind == platform::DrawCommand::Kind::text && c.name == text;
+        });
+    }
+    platform::DrawList last;
 };
 
 // Collects the log's lines.
@@ -45,6 +52,7 @@ struct BotSession {
         settings.log = &log;
         settings.longestStep = 0;
         settings.bot = std::move(player);
+        settings.botSign = "The bot plays";
         session.emplace(&loadMainInterface, frontEnd, std::move(settings));
     }
     void playFor(double seconds) {
@@ -140,8 +148,12 @@ TEST(Autoplay, AnyInputOfThePersonTakesOver) {
         BotSession bot({});
         bot.playFor(2);
         ASSERT_TRUE(bot.session->status().botPlays);
+        bot.session->presentIfChanged();
+        EXPECT_TRUE(bot.frontEnd.shows("The bot plays")) << "the bot's sign while it plays";
         inputs[i](*bot.session);
         EXPECT_FALSE(bot.session->status().botPlays) << "input " << i;
+        bot.session->presentIfChanged();
+        EXPECT_FALSE(bot.frontEnd.shows("The bot plays")) << "input " << i << " left the sign";
         // The person's tilt steers, and nothing presses the buttons any more.
         EXPECT_NE(bot.session->tilt().steering(bot.session->now()), platform::Steering::bot);
         const std::size_t lines = bot.log.all.size();

@@ -39,6 +39,14 @@ std::string_view browserControlsForPlayers() {
            "or D to tilt right, or hold a finger on the left or right half of the screen.";
 }
 
+std::string_view desktopBotSign() {
+    return "A bot is playing: press a key or click to take over";
+}
+
+std::string_view browserBotSign() {
+    return "A bot is playing: tap or press a key to take over";
+}
+
 std::string_view desktopPauseHint() {
     return "Click or press a key to play on";
 }

@@ -18,6 +18,10 @@ std::string desktopControlsTable();
 // The browser, in sentences for the About screen.
 std::string_view browserControlsForPlayers();
 
+// What the bot's sign says, while a bot plays, in the window and on a page.
+std::string_view desktopBotSign();
+std::string_view browserBotSign();
+
 // What the pause sign says plays on, in the window and on a page.
 std::string_view desktopPauseHint();
 std::string_view browserPauseHint();

@@ -18,7 +18,16 @@ constexpr TextStyle kHeading{40, kText, FontWeight::bold, TextAlignment::center,
 constexpr TextStyle kHint{15, kText, FontWeight::regular, TextAlignment::center,
                           TextWrapping::singleLine};
 
+constexpr Color kFaintBand = Color::rgb(0x000000, 80);
+constexpr TextStyle kFaintLine{10, Color::rgb(0xffffff, 230), FontWeight::regular,
+                               TextAlignment::center, TextWrapping::singleLine};
+
 }  // namespace
+
+void appendBotSign(DrawList& picture, std::string_view takeOver) {
+    appendFill(picture, makeRect(0, 0, 320, 15), kFaintBand);
+    appendText(picture, makeRect(0, 1, 320, 13), std::string(takeOver), kFaintLine);
+}
 
 void appendPauseSign(DrawList& picture, std::string_view hint) {
     appendFill(picture, Window::kScreenBounds, kDim);

@@ -15,4 +15,9 @@ namespace pomelo::platform {
 // on ("Tap to play on").
 void appendPauseSign(DrawList& picture, std::string_view hint);
 
+// The bot's sign, while a bot plays: a faint line along the top of the picture saying so, and
+// how to take over (`takeOver`). There is no room for it outside the picture on every front
+// end, so it lies over it, light enough to leave the game readable beneath.
+void appendBotSign(DrawList& picture, std::string_view takeOver);
+
 }  // namespace pomelo::platform

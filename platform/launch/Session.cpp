@@ -32,7 +32,8 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
       longestStep_(settings.longestStep),
       tilt_(*clock_),
       recording_(std::move(settings.recording)),
-      pauseHint_(std::move(settings.pauseHint)) {
+      pauseHint_(std::move(settings.pauseHint)),
+      botSign_(std::move(settings.botSign)) {
     runtime_.sharedAccelerometer().setTiltSource(&tilt_);
     if (recording_) tilt_.setRecording(&*recording_);
     runtime_.setControlsDescription(std::move(settings.controls));
@@ -48,6 +49,7 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
         tilt_.onPersonTookOver([this] {
             bot_.reset();
             botDue_.reset();
+            changed_ = true;  // the bot's sign goes
         });
         botDue_ = clock_->now();
     }
@@ -322,6 +324,7 @@ bool Session::presentIfChanged() {
     next_.clear();
     if (const Window* window = runtime_.keyWindow(); window && window->isVisible()) {
         window->buildDrawList(next_);
+        if (bot_ && !botSign_.empty()) appendBotSign(next_, botSign_);
         if (paused_) appendPauseSign(next_, pauseHint_);
     }
     if (!mustPresent_ && next_ == shown_) return false;

@@ -38,8 +38,10 @@ struct SessionSettings {
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
     // time, where there are no gaps.
     Nanoseconds longestStep = kLongestStep;
-    // What the pause sign says plays on ("Tap to play on"); see ControlsText.h.
+    // What the pause sign says plays on ("Tap to play on"), and what the bot's sign says while
+    // a bot plays; see ControlsText.h.
     std::string pauseHint;
+    std::string botSign;
     // A recorded tilt (--tilt-file), on the session's clock.
     std::optional<RecordedTilt> recording;
     // A bot that plays (--autoplay); it steers until the person at the front end takes over.
@@ -185,6 +187,7 @@ class Session {
     bool paused_ = false;
     bool background_ = false;
     std::string pauseHint_;
+    std::string botSign_;
     bool changed_ = true;
     bool mustPresent_ = true;
     DrawList shown_;

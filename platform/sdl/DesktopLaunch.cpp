@@ -222,6 +222,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings->log = log ? &*log : nullptr;
     settings->controls = desktopControlsForPlayers();
     settings->pauseHint = desktopPauseHint();
+    settings->botSign = desktopBotSign();
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, statsWanted(),
                               [&] { setWindowIcon(*window, art, app.icon); }},
                              std::move(*settings));

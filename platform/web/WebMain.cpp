@@ -56,6 +56,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     SessionSettings settings;
     settings.controls = browserControlsForPlayers();
     settings.pauseHint = browserPauseHint();
+    settings.botSign = browserBotSign();
     if (seed) {
         // The desktop's rules for --seed, and its message.
         const ParsedCommandLine parsed = parseCommandLine({"--seed", seed});
