@@ -30,6 +30,8 @@ from desktop import Failure, VirtualDisplay, check
 # Far beyond the 100 ms a quit takes, so that a loaded machine does not fail the test; an
 # endless wait fails it all the same.
 QUIT_WITHIN = 3.0
+# How long a launch may take to come to what a case waits for, on a loaded machine.
+STARTS_WITHIN = 20
 SINCE_LAUNCH = [0.0, 0.002, 0.01, 0.03, 0.06, 0.1, 0.2, 0.4]
 QUIT_SIGNALS = (1 << (signal.SIGINT - 1)) | (1 << (signal.SIGTERM - 1))
 AFTER_FIRST_FRAME = [0.0, 0.001, 0.003, 0.006, 0.01, 0.02, 0.05, 0.1]
@@ -74,7 +76,7 @@ def wait_for_first_frame(game, within=None):
 def wait_for_handlers(game):
     """Until the window program has its own handlers in place (the program it was exec'd from
     only holds the signals blocked)."""
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + STARTS_WITHIN
     while time.monotonic() < deadline:
         with open(f"/proc/{game.pid}/status") as f:
             fields = dict(line.split(":", 1) for line in f if ":" in line)
@@ -116,7 +118,7 @@ def log_nobody_reads(display, binary, scratch):
     log = game.stdout.fileno()
     capacity = fcntl.fcntl(log, fcntl.F_GETPIPE_SZ)
     # Full: most of the pipe's room taken (it holds whole pages) and nothing more coming.
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + STARTS_WITHIN
     queued = []
     while len(queued) < 10 or queued[-1] < capacity // 2 or queued[-10] != queued[-1]:
         check(game.poll() is None, "pomelo exited before its log filled the pipe")
@@ -130,16 +132,16 @@ def art_slow_to_draw(display, binary, scratch):
     # The title screen's paper as 12,500 faint shapes over the whole screen: under the size
     # limit for an image, and minutes of rasterising.
     assets = os.path.join(scratch, "assets")
-    shutil.copytree(os.path.join(os.path.dirname(__file__), "..", "..", "assets"), assets,
-                    dirs_exist_ok=True)
-    shapes = "".join(f'<rect width="320" height="480" fill="#{i * 2654435761 % 0xffffff:06x}" '
-                     f'fill-opacity="0.01"/>' for i in range(12500))
-    with open(os.path.join(assets, "paper.svg"), "w") as f:
-        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="320" height="480" '
-                f'viewBox="0 0 320 480">{shapes}</svg>')
+    if not os.path.isdir(assets):
+        shutil.copytree(os.path.join(os.path.dirname(__file__), "..", "..", "assets"), assets)
+        shapes = "".join(f'<rect width="320" height="480" fill="#{i * 2654435761 % 0xffffff:06x}" '
+                         f'fill-opacity="0.01"/>' for i in range(12500))
+        with open(os.path.join(assets, "paper.svg"), "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="320" height="480" '
+                    f'viewBox="0 0 320 480">{shapes}</svg>')
     game = launch(display, binary, POMELO_ASSET_DIR=assets)
-    # Drawn without the paper until it arrives.
-    wait_for_first_frame(game, within=QUIT_WITHIN * 3)
+    # Drawn without the paper until it arrives, which takes a minute or more.
+    wait_for_first_frame(game, within=STARTS_WITHIN)
     time.sleep(0.2)
     return game, lambda: None
 

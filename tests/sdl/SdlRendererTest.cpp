@@ -161,21 +161,32 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
 }
 
 TEST_F(SdlRendererTest, AFrameNeverWaitsForArtAndTheWholeNextOneShowsItOnceItHasArrived) {
+    // Many faint red layers over a quarter of the screen: it cannot be ready as soon as it is
+    // asked for, and tints the white paper red.
+    {
+        std::ofstream slow(assets_ / "slow.svg");
+        slow
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)";
+        for (int i = 0; i < 300; ++i)
+            slow << R"(<rect width="10" height="10" fill="#ff0000" fill-opacity="0.01"/>)";
+        slow << "</svg>";
+    }
     ArtRasteriser art(assets_);
     SdlRenderer renderer(sdl_, assets_, *locateFonts().files, Repaint::changed, &art);
     const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
-                        image(makeRect(10, 20, 100, 50), "halves")};
+                        image(makeRect(0, 0, 160, 240), "slow")};
     renderer.draw(list, viewport_);
     EXPECT_EQ(renderer.textures().imagesNotReady(), 1u);
-    EXPECT_EQ(pixel(201, 41), (Rgb{255, 255, 255})) << "drawn without the image";
+    EXPECT_EQ(pixel(300, 200), (Rgb{255, 255, 255})) << "drawn without the image";
 
     pollfd arrival{renderer.artArrivalFd(), POLLIN, 0};
     ASSERT_EQ(poll(&arrival, 1, 60'000), 1) << "the image never arrived";
     EXPECT_TRUE(renderer.takeArrivedArt());
     // The same list: only a whole frame shows what the last one lacked.
     renderer.draw(list, viewport_);
-    EXPECT_EQ(pixel(201, 41), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel(301, 41), (Rgb{0, 0, 255}));
+    const Rgb tinted = pixel(300, 200);
+    EXPECT_EQ(tinted.r, 255);
+    EXPECT_LT(tinted.g, 200) << "the image is not there";
     ASSERT_EQ(renderer.paintedInLastFrame().size(), 1u);
     EXPECT_EQ(renderer.paintedInLastFrame()[0], (PixelRect{0, 0, 1000, 960}));
 }
