@@ -95,7 +95,8 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
 }
 
 void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
-    if (viewport.scale() != scale_) {
+    // An output of no area (a window on its way to a size) draws no art to ask for.
+    if (viewport.scale() != scale_ && viewport.scale() > 0) {
         scale_ = viewport.scale();
         textures_.scaleChanged();
         if (rasteriser_) askForArt(list, viewport);

@@ -3,9 +3,9 @@
 
     resize_test.py POMELO_BINARY
 
-Opens the real window under Xvfb, sizes it to the largest size of the test and lets it settle,
-then gives it 200 other sizes (each a new scale, as a drag of a corner gives) and the largest
-size again. Its resident memory (VmRSS) and its open descriptors (/proc/PID/fd) afterwards
+Opens the real window under Xvfb with the bot playing (new words to draw all along), sizes it
+to the largest size of the test and lets it settle, then gives it 200 other sizes (each a new
+scale, as a drag of a corner gives) and the largest size again. Its resident memory (VmRSS) and its open descriptors (/proc/PID/fd) afterwards
 must be close to those at the largest size the first time: the art and the fonts of a scale
 that is gone are let go.
 """
