@@ -18,10 +18,12 @@ std::string cannotReadScript(std::string_view name, std::string_view why) {
     return message;
 }
 
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error,
+                                                     int stopFd) {
     // "-" is the script on standard input, read to its end before the game starts.
-    const TextFile file = path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestScript)
-                                      : readTextFile(path, kLargestScript);
+    const TextFile file = path == "-"
+                              ? readTextFile(ReadableFile::standardInput(), kLargestScript, stopFd)
+                              : readTextFile(ReadableFile::open(path), kLargestScript, stopFd);
     if (file.error) {
         error = cannotReadScript(path, *file.error);
         return std::nullopt;

@@ -23,8 +23,9 @@ inline constexpr int kExitBadInput = 2;    // a bad flag, script or tilt file
 
 // Reads and parses a script from `path` ("-" is standard input). On failure returns nothing and
 // sets `error` to "cannot read script 'walk.pomelo': No such file or directory" or
-// "script line 3: ...".
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error);
+// "script line 3: ...". Reading gives up once `stopFd` is readable (see readTextFile()).
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error,
+                                                     int stopFd = -1);
 
 // "cannot read script 'walk.pomelo': No such file or directory": a script that cannot be read,
 // whichever front end found out, with its name shown as ShownInput.h shows untrusted text.

@@ -1,5 +1,6 @@
 #include "platform/launch/TextFile.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,19 +20,33 @@ TextFile tooLarge(std::size_t limit) {
     return failure("larger than " + std::to_string(limit / 1024) + " KB");
 }
 
+// Waits until `fd` has something to read or `stopFd` is readable; true for the stop. Both in one
+// poll, so that a stop that comes just before a read that would wait is not missed.
+bool stoppedBeforeData(int fd, int stopFd) {
+    if (stopFd < 0) return false;
+    while (true) {
+        pollfd fds[2] = {{stopFd, POLLIN, 0}, {fd, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR) continue;
+        // A descriptor that cannot be polled is left for the read to report.
+        return ready > 0 && fds[0].revents != 0;
+    }
+}
+
 }  // namespace
 
 TextFile readTextFile(const std::string& path, std::size_t limit) {
     return readTextFile(ReadableFile::open(path), limit);
 }
 
-TextFile readTextFile(const ReadableFile& file, std::size_t limit) {
+TextFile readTextFile(const ReadableFile& file, std::size_t limit, int stopFd) {
     if (!file.isOpen()) return failure(file.error());
     // A regular file's size is known before reading: one too large is refused unread.
     if (file.size() && *file.size() > limit) return tooLarge(limit);
     TextFile read;
     char buffer[16384];
     while (true) {
+        if (stoppedBeforeData(file.fd(), stopFd)) return failure(std::strerror(EINTR));
         const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;

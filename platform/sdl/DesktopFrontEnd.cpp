@@ -16,7 +16,7 @@ DesktopFrontEnd::DesktopFrontEnd(Parts parts, SessionSettings settings)
       session_(parts.app.loader, *this, std::move(settings)),
       gamepads_(session_.tilt()),
       pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())),
-      wait_(parts.window.window()) {
+      wait_(parts.window.window(), parts.renderer.artArrivalFd()) {
     gamepads_.setButtonListener(
         [this](PadButton button) { carryOut(session_.padButtonDown(button)); });
 }
@@ -39,6 +39,8 @@ int DesktopFrontEnd::run() {
             handle(event);
             while (!quit_ && SDL_PollEvent(&event)) handle(event);
         }
+        // Art a frame was drawn without: the next frame shows it.
+        if (parts_.renderer.takeArrivedArt()) repaint();
         checkScriptAndLog();
         if (quit_) break;
         updateGamepads();
@@ -235,7 +237,7 @@ void DesktopFrontEnd::reportStats(Nanoseconds now) {
     const SessionStatus status = session_.status();
     std::cerr << "pomelo-stats time=" << secondsFromNanoseconds(now) << " frames=" << frames_
               << " firings=" << status.timerFirings << " tilt-reads=" << status.tiltReads
-              << " rasterised-on-the-spot=" << parts_.renderer.textures().rasterisedOnTheSpot()
+              << " images-not-ready=" << parts_.renderer.textures().imagesNotReady()
               << " slowest-frame-ms=" << static_cast<double>(slowestFrame_) / 1e6 << std::endl;
 }
 

@@ -103,13 +103,6 @@ class SdlSession {
     bool ttfOk_ = false;
 };
 
-void setWindowIcon(SdlWindow& window, ArtRasteriser& art, const char* iconImage) {
-    std::optional<Raster> icon = art.take(iconImage, kIconSize, kIconSize);
-    if (!icon || !icon->surface) return;
-    window.setIcon(icon->surface);
-    SDL_FreeSurface(icon->surface);
-}
-
 // The viewport the window will most likely have: the scale asked for, else the one a display
 // of usual size gets. A wrong guess costs only art rasterised in vain; the renderer asks again
 // at the scale it finds.
@@ -122,7 +115,9 @@ Viewport expectedViewport(const WindowOptions& options) {
 }
 
 // What the command line names is read before any window opens, so that a mistake in it is a
-// one-line error rather than a window that flashes and closes. Nothing when it was reported.
+// one-line error rather than a window that flashes and closes. Nothing when it was reported, or
+// when a quit signal ended the reading (a script on standard input whose writer has not
+// finished, a terminal).
 std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app) {
     std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
     if (!steering) return std::nullopt;
@@ -132,9 +127,9 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     settings.bot = std::move(steering->bot);
     if (options.script) {
         std::string error;
-        settings.script = loadScript(*options.script, error);
+        settings.script = loadScript(*options.script, error, quitSignalFd());
         if (!settings.script) {
-            reportError(app, error);
+            if (!quitRequested()) reportError(app, error);
             return std::nullopt;
         }
     }
@@ -187,6 +182,7 @@ bool statsWanted() {
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     installQuitSignals();
     std::optional<SessionSettings> settings = readCommandLineInputs(options, app);
+    if (quitRequested()) return kExitOk;
     if (!settings) return kExitBadInput;
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
     if (!assets.dir) {
@@ -198,7 +194,6 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     ArtRasteriser art(*assets.dir);
     DrawList everyImage = artOfEveryScreen(app.loader);
     requestArt(art, everyImage, expectedViewport(windowOptions));
-    art.request({{app.icon, kIconSize, kIconSize}});
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 
@@ -217,14 +212,15 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     renderer.setArt(std::move(everyImage));
     renderer.textures().onProblem([&app](std::string_view problem) { reportError(app, problem); });
 
+    // A log nobody reads holds up no quit signal.
     std::optional<FileLineSink> log;
-    if (options.log) log.emplace(STDOUT_FILENO);
+    if (options.log) log.emplace(STDOUT_FILENO, quitSignalFd());
     settings->log = log ? &*log : nullptr;
     settings->controls = desktopControlsForPlayers();
     settings->pauseHint = desktopPauseHint();
     settings->botSign = desktopBotSign();
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, statsWanted(),
-                              [&] { setWindowIcon(*window, art, app.icon); }},
+                              [&] { renderer.setIcon(app.icon, kIconSize); }},
                              std::move(*settings));
     return frontEnd.run();
 }
