@@ -87,6 +87,10 @@ EMSCRIPTEN_KEEPALIVE void pomelo_motion(double x, double y, double z) {
     if (page) page->motion({x, y, z});
 }
 
+EMSCRIPTEN_KEEPALIVE void pomelo_set_sideways(int sideways) {
+    if (page) page->setSideways(sideways != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void pomelo_repaint() {
     if (page) page->repaint();
 }
