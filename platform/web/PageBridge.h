@@ -22,6 +22,9 @@ void pomelo_repaint();
 // (readings taken as samples), suspended, playing (a game is being played on the screen
 // shown), gameSeconds (the game's clock, where the last step left it).
 const char* pomelo_figures();
+// The phone is held sideways (1: the page shows its sign to turn it back) or upright (0). The game
+// is suspended while it is sideways, as while the page is hidden.
+void pomelo_set_sideways(int sideways);
 // The script that `name` names could not be fetched: shows why, as the desktop would.
 void pomelo_script_unreadable(const char* name, const char* why);
 // Where the shown button wired to `action` stands on the top screen, in window points: axis 0

@@ -1,8 +1,8 @@
 // The page's side of the browser front end, linked into pomelo.js as an emscripten library: the
-// canvas and its fit to the viewport, the motion sensor and its permission, the screen wake
-// lock, the query parameters, the script's download and the console. The C++ side owns the
-// game's time and input; what it asks of the page is below, each function named as in
-// PageBridge.h.
+// canvas's pixels, the sign to turn a sideways phone back, the motion sensor and its permission,
+// the screen wake lock, the query parameters, the script's download and the console. The C++
+// side owns the game's time and input; what it asks of the page is below, each function named as
+// in PageBridge.h. The bands around the canvas are PageBands.js's.
 
 mergeInto(LibraryManager.library, {
   $PomeloPage: {
@@ -15,22 +15,29 @@ mergeInto(LibraryManager.library, {
     wakeLockWanted: false,
     wakeLock: null,
     firstFrameAt: null,
+    frameWhole: true,  // no image of the frame being drawn is still on its way
+    loadingShown: true,
 
-    // The canvas at the device's pixel ratio, as large as the viewport allows at 2:3.
+    // The canvas's pixels at the device's pixel ratio. Its place and size are the page's own
+    // (index.html): the picture at 2:3, as large as the screen's safe area allows.
     fit: function() {
       var canvas = PomeloPage.canvas;
-      var width = Math.min(window.innerWidth, window.innerHeight * 2 / 3);
-      var height = width * 3 / 2;
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
+      var box = canvas.getBoundingClientRect();
       var ratio = window.devicePixelRatio || 1;
-      var pixelWidth = Math.max(1, Math.round(width * ratio));
-      var pixelHeight = Math.max(1, Math.round(height * ratio));
+      var pixelWidth = Math.max(1, Math.round(box.width * ratio));
+      var pixelHeight = Math.max(1, Math.round(box.height * ratio));
       if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
         canvas.width = pixelWidth;
         canvas.height = pixelHeight;
       }
       _pomelo_repaint();
+    },
+
+    // The page's sign to turn a sideways phone back (index.html's) is the one word on whether
+    // the phone is sideways: the game waits while it is up.
+    tellSideways: function() {
+      var sign = window.pomeloTurnSign;
+      _pomelo_set_sideways(sign && sign.isUp() ? 1 : 0);
     },
 
     // A field the browser leaves null (a desktop browser sends one such event) becomes NaN,
@@ -98,6 +105,7 @@ mergeInto(LibraryManager.library, {
       var scriptPointer = PomeloPage.passString(scriptText);
       var autoplayPointer = PomeloPage.passString(query.get('autoplay'));
       _pomelo_launch(seedPointer, query.has('log') ? 1 : 0, scriptPointer, autoplayPointer);
+      PomeloPage.tellSideways();
       _free(seedPointer);
       _free(scriptPointer);
       _free(autoplayPointer);
@@ -131,7 +139,11 @@ mergeInto(LibraryManager.library, {
     PomeloPage.rasters = new Map();
     PomeloPage.canvas = document.getElementById('screen');
     PomeloPage.context = PomeloPage.canvas.getContext('2d', {alpha: false});
+    // The page lays the canvas out; whatever changes its size (the viewport, the safe area),
+    // the pixels follow.
     window.addEventListener('resize', PomeloPage.fit);
+    if (window.ResizeObserver) new ResizeObserver(PomeloPage.fit).observe(PomeloPage.canvas);
+    if (window.pomeloTurnSign) window.pomeloTurnSign.onChange(PomeloPage.tellSideways);
     document.addEventListener('visibilitychange', function() {
       if (document.visibilityState !== 'visible') return;
       PomeloPage.requestWakeLock();
@@ -213,8 +225,10 @@ mergeInto(LibraryManager.library, {
     PomeloPage.showMessage(UTF8ToString(text));
   },
 
-  pomelo_canvas_begin__deps: ['$PomeloPage'],
+  pomelo_canvas_begin__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_begin: function() {
+    PomeloPage.frameWhole = true;
+    PomeloBands.begin();
     var canvas = PomeloPage.canvas;
     var context = PomeloPage.context;
     context.setTransform(1, 0, 0, 1, 0, 0);
@@ -223,22 +237,31 @@ mergeInto(LibraryManager.library, {
     context.setTransform(canvas.width / 320, 0, 0, canvas.height / 480, 0, 0);
   },
 
-  pomelo_canvas_end__deps: ['$PomeloPage'],
+  // The page's loading sign (index.html's) stays up until a frame shows the whole picture.
+  pomelo_canvas_end__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_end: function() {
     if (PomeloPage.firstFrameAt === null) PomeloPage.firstFrameAt = performance.now();
+    PomeloBands.end(PomeloPage.frameWhole);
+    if (PomeloPage.frameWhole && PomeloPage.loadingShown) {
+      PomeloPage.loadingShown = false;
+      var loading = document.getElementById('loading');
+      if (loading) loading.hidden = true;
+    }
   },
 
-  pomelo_canvas_fill__deps: ['$PomeloPage'],
+  pomelo_canvas_fill__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_fill: function(x, y, width, height, r, g, b, a) {
     var context = PomeloPage.context;
     context.fillStyle = PomeloPage.colour(r, g, b, a);
     context.fillRect(x, y, width, height);
+    PomeloBands.fill(x, y, width, height, r, g, b, a);
   },
 
-  // An image not yet loaded is skipped; its arrival asks for the frame again. A loaded SVG is
+  // An image not yet loaded is skipped (one that could not load, for good); its arrival asks for
+  // the frame again. A loaded SVG is
   // drawn once for each size in device pixels it is shown at, and copied from then on: drawing
   // the vector image itself every frame costs a slow phone its frame rate.
-  pomelo_canvas_image__deps: ['$PomeloPage'],
+  pomelo_canvas_image__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_image: function(name, x, y, width, height, lightness) {
     var key = UTF8ToString(name);
     var image = PomeloPage.images[key];
@@ -248,6 +271,7 @@ mergeInto(LibraryManager.library, {
       image.src = 'assets/' + key + '.svg';
       PomeloPage.images[key] = image;
     }
+    if (!image.complete) PomeloPage.frameWhole = false;
     if (!image.complete || image.naturalWidth === 0) return;
     var canvas = PomeloPage.canvas;
     var pixelWidth = Math.round(width * canvas.width / 320);
@@ -285,6 +309,7 @@ mergeInto(LibraryManager.library, {
       PomeloPage.rasters.set(rasterKey, raster);
     }
     PomeloPage.context.drawImage(raster, x, y, width, height);
+    PomeloBands.image(raster, x, y, width, height);
   },
 
   pomelo_canvas_text__deps: ['$PomeloPage'],

@@ -93,6 +93,10 @@ EMSCRIPTEN_KEEPALIVE void pomelo_wake_lock_lost() {
     if (page) page->wakeLockLost();
 }
 
+EMSCRIPTEN_KEEPALIVE void pomelo_set_sideways(int sideways) {
+    if (page) page->setSideways(sideways != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void pomelo_repaint() {
     if (page) page->repaint();
 }
