@@ -1,22 +1,17 @@
 // The browser game as a phone app: its pace, the background, the service worker's offline
 // copy, the page's own origin, the wake lock, and a bad script.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, setPageHidden, sleep, startServer, stats,
-  tapAt, waitForLogLine,
+  canvasPixels, distinctColours, openGame, phone, pressButton, setPageHidden, sleep, startServer, stats,
+  tapAt, waitForLogLine, useServerAndBrowser,
 } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+useServerAndBrowser((s, b) => {
+  [server, browser] = [s, b];
 });
 
 async function startEasyGame(page) {

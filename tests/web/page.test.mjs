@@ -2,23 +2,18 @@
 // scene's colours around it, the loading sign on a slow link, and what it says when the game
 // cannot be fetched. POMELO_SCREENSHOTS=DIR keeps the screenshots looked at here in DIR.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import {
-  decodePng, launchChromium, openGame, phone, pressButton, sleep, startServer,
+  decodePng, openGame, phone, pressButton, sleep, useServerAndBrowser,
 } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+useServerAndBrowser((s, b) => {
+  [server, browser] = [s, b];
 });
 
 // The assets' colours at the picture's edges: the paper and the sky at the top, the banner

@@ -3,6 +3,7 @@
 // and a page of the game, with its console and, before it loads, the sensor readings to send.
 
 import { createServer } from 'node:http';
+import { after, before } from 'node:test';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -78,6 +79,22 @@ export async function startServer({ root: siteRoot = siteDir, caching = 'no-cach
       await new Promise((done) => server.close(done));
     },
   };
+}
+
+// Starts the site's server and a Chromium before a file's tests and closes both after them;
+// `take` is given the two once they are up.
+export function useServerAndBrowser(take) {
+  let server;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchChromium();
+    take(server, browser);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
 }
 
 export async function launchChromium() {
