@@ -92,6 +92,11 @@ std::optional<Raster> ArtRasteriser::take(const std::string& name, int width, in
 }
 
 void ArtRasteriser::work() {
+    // SDL keeps the reason for a failure (an SVG it cannot draw) in storage of this thread's
+    // own, which no thread of ours but SDL's frees by itself.
+    struct SdlThreadStorage {
+        ~SdlThreadStorage() { SDL_TLSCleanup(); }
+    } const cleanUpAtExit;
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

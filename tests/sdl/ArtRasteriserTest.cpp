@@ -57,10 +57,15 @@ TEST_F(ArtRasteriserTest, HandsOverWhatWasRequestedOnceAndNothingElse) {
 
 TEST_F(ArtRasteriserTest, ArtThatCannotBeDrawnComesBackEmptyAndDoesNotStopTheRest) {
     ArtRasteriser art(dir_);
-    art.request({{"missing", 10, 10}, {"solid", 20, 10}});
-    std::optional<Raster> missing = art.take("missing", 10, 10);
-    ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->surface, nullptr);
+    // Too large for any surface: SDL says why in storage of the worker thread's own, which
+    // must go with the worker (the sanitizers' leak check sees it otherwise).
+    constexpr int kHuge = 1 << 30;
+    art.request({{"missing", 10, 10}, {"solid", kHuge, kHuge}, {"solid", 20, 10}});
+    for (auto [name, size] : {std::pair{"missing", 10}, std::pair{"solid", kHuge}}) {
+        std::optional<Raster> undrawable = art.take(name, size, size);
+        ASSERT_TRUE(undrawable) << name;
+        EXPECT_EQ(undrawable->surface, nullptr) << name;
+    }
     std::optional<Raster> solid = art.take("solid", 20, 10);
     ASSERT_TRUE(solid && solid->surface);
     SDL_FreeSurface(solid->surface);
