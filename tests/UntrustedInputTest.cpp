@@ -182,18 +182,31 @@ class PipeWriter {
 };
 
 TEST(LineStream, GivesTheLinesOfTheTextAsLineReaderDoes) {
-    const std::string text = "\xef\xbb\xbfpress secondClick # go\n\n  \nwait\t1.5\r\nstate";
-    PipeWriter pipe(text);
-    LineStream stream(pipe.readEnd());
-    LineReader reader(text);
-    TextLine fromStream;
-    TextLine fromText;
-    while (reader.next(fromText)) {
-        ASSERT_EQ(stream.next(fromStream), LineStream::Status::line);
-        EXPECT_EQ(fromStream.number, fromText.number);
-        EXPECT_EQ(fromStream.words, fromText.words);
+    const std::string bom = "\xef\xbb\xbf";
+    // A line of exactly the longest length, once without the byte order mark before it.
+    const std::string longest = "state" + std::string(kLongestLine - 5, ' ');
+    const std::string texts[] = {
+        bom + "press secondClick # go\n\n  \nwait\t1.5\r\nstate",
+        // Whether or not its newline has arrived when the stream looks at it.
+        bom + longest,
+        bom + longest + "\nwait 1",
+        bom + longest + "x",
+        longest + "x\nstate",
+    };
+    for (const std::string& text : texts) {
+        PipeWriter pipe(text);
+        LineStream stream(pipe.readEnd());
+        LineReader reader(text);
+        TextLine fromStream;
+        TextLine fromText;
+        while (reader.next(fromText)) {
+            ASSERT_EQ(stream.next(fromStream), LineStream::Status::line) << text.size();
+            EXPECT_EQ(fromStream.number, fromText.number) << text.size();
+            EXPECT_EQ(fromStream.tooLong, fromText.tooLong) << text.size();
+            EXPECT_EQ(fromStream.words, fromText.words) << text.size();
+        }
+        EXPECT_EQ(stream.next(fromStream), LineStream::Status::end) << text.size();
     }
-    EXPECT_EQ(stream.next(fromStream), LineStream::Status::end);
 }
 
 TEST(LineStream, ALineWithNoEndIsTooLongBeforeTheStreamEnds) {

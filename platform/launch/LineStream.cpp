@@ -28,12 +28,18 @@ int openLineStream(const std::string& path, std::string& error) {
     return file.release();
 }
 
+std::size_t LineStream::markBefore(std::size_t length) const {
+    if (number_ > 0) return 0;
+    const std::string_view first(buffer_.data() + start_, length);
+    return first.size() - withoutByteOrderMark(first).size();
+}
+
 LineStream::Status LineStream::next(TextLine& line) {
     while (true) {
         const std::size_t newline = buffer_.find('\n', start_);
         const bool whole = newline != std::string::npos;
         const std::size_t length = (whole ? newline : buffer_.size()) - start_;
-        if (!whole && length > kLongestLine) {
+        if (!whole && length - markBefore(length) > kLongestLine) {
             // Whatever follows belongs to a line that is already an error.
             line.number = ++number_;
             line.words.clear();

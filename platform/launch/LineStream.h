@@ -33,6 +33,10 @@ class LineStream {
 
   private:
     bool readMore();
+    // How many of the `length` bytes read so far of the next line are a byte order mark: those
+    // at the stream's very start, which are no part of its first line and do not count towards
+    // the line's length.
+    std::size_t markBefore(std::size_t length) const;
 
     int fd_;
     std::string buffer_;
