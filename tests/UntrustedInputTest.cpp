@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
+#include "platform/launch/FileLineSink.h"
 #include "platform/launch/LineStream.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
@@ -153,14 +155,16 @@ TEST(TextFile, ADashIsAFileNamedSoNotStandardInput) {
     ::rmdir(dir.c_str());
 }
 
-// One end of a pipe that a thread writes `text` into, then closes.
+// One end of a pipe that a thread writes `text` into, after `pause`, then closes.
 class PipeWriter {
   public:
-    explicit PipeWriter(std::string text) {
+    explicit PipeWriter(std::string text,
+                        std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
         // The reader may stop before the writer is done: the writer then sees an error.
         std::signal(SIGPIPE, SIG_IGN);
         EXPECT_EQ(::pipe(fds_), 0);
-        writer_ = std::thread([this, text = std::move(text)] {
+        writer_ = std::thread([this, text = std::move(text), pause] {
+            std::this_thread::sleep_for(pause);
             std::size_t at = 0;
             while (at < text.size()) {
                 const ssize_t n = ::write(fds_[1], text.data() + at, text.size() - at);
@@ -281,6 +285,58 @@ TEST(LineStream, AReadErrorIsAFailureNotTheEnd) {
     EXPECT_EQ(stream.next(line), LineStream::Status::failed);
     EXPECT_EQ(stream.error(), "Is a directory");
     ::close(fd);
+}
+
+void makeNonBlocking(int fd) {
+    ASSERT_EQ(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+}
+
+TEST(NonBlockingDescriptors, AreWaitedOnNotTakenForTheEndOrAnError) {
+    // Long enough that the reader asks before there is anything: "try again", at once.
+    constexpr std::chrono::milliseconds kPause(100);
+    {
+        PipeWriter pipe("wait 1\n", kPause);
+        makeNonBlocking(pipe.readEnd());
+        LineStream stream(pipe.readEnd());
+        TextLine line;
+        EXPECT_EQ(stream.next(line), LineStream::Status::line) << stream.error();
+        EXPECT_EQ(stream.next(line), LineStream::Status::end);
+    }
+    {
+        // The window reads a script on standard input whole.
+        PipeWriter pipe("state\n", kPause);
+        makeNonBlocking(pipe.readEnd());
+        const int savedInput = ::dup(STDIN_FILENO);
+        ASSERT_EQ(::dup2(pipe.readEnd(), STDIN_FILENO), STDIN_FILENO);
+        const TextFile file = readTextFile(ReadableFile::standardInput(), 1024);
+        ::dup2(savedInput, STDIN_FILENO);
+        ::close(savedInput);
+        EXPECT_FALSE(file.error) << *file.error;
+        EXPECT_EQ(file.text, "state\n");
+    }
+    {
+        // A log into a pipe that fills up and is read a moment later.
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        makeNonBlocking(fds[1]);
+        std::size_t received = 0;
+        std::thread reader([&] {
+            std::this_thread::sleep_for(kPause);
+            char buffer[16384];
+            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+                received += static_cast<std::size_t>(n);
+        });
+        {
+            FileLineSink log(fds[1]);
+            const std::string line(999, 'x');
+            for (int i = 0; i < 1000; ++i) log.writeLine(line);
+            EXPECT_TRUE(log.flush()) << log.error();
+        }
+        ::close(fds[1]);
+        reader.join();
+        ::close(fds[0]);
+        EXPECT_EQ(received, 1000u * 1000u);
+    }
 }
 
 TEST(CommandLine, EchoesBadFlagsEscapedAndTakesAutoplayWithOrWithoutALevel) {

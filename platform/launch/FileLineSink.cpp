@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/launch/DescriptorWait.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -24,6 +26,10 @@ bool FileLineSink::flush() {
     while (!failed() && written < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && isTryAgain(errno)) {
+            waitUntilWritable(fd_);
+            continue;
+        }
         if (n <= 0) {
             error_ = n < 0 ? std::strerror(errno) : "nothing written";
             break;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ShownInput.h"
+#include "platform/launch/DescriptorWait.h"
 #include "platform/launch/ReadableFile.h"
 
 namespace pomelo::platform {
@@ -75,6 +76,10 @@ bool LineStream::readMore() {
     while (true) {
         const ssize_t got = ::read(fd_, buffer_.data() + had, kReadSize);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && isTryAgain(errno)) {
+            waitUntilReadable(fd_);
+            continue;
+        }
         if (got < 0) {
             error_ = std::strerror(errno);
             buffer_.resize(had);

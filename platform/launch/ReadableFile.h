@@ -29,7 +29,8 @@ class ReadableFile {
     ~ReadableFile();  // closes what open() opened
 
     bool isOpen() const { return fd_ >= 0; }
-    // Reads block: a file that is read never answers "try again".
+    // Reads of a file that open() opened block; standard input may have been made non-blocking
+    // by whoever started the process, and its readers wait it out (DescriptorWait.h).
     int fd() const { return fd_; }
     // Why the file is not open, as "No such file or directory", "Is a directory" or "not a
     // regular file".

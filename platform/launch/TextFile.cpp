@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/launch/DescriptorWait.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -35,6 +37,10 @@ TextFile readTextFile(const ReadableFile& file, std::size_t limit) {
         const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
+            if (isTryAgain(errno)) {
+                waitUntilReadable(file.fd());
+                continue;
+            }
             return failure(std::strerror(errno));
         }
         if (got == 0) return read;
