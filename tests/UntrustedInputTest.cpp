@@ -16,6 +16,7 @@
 #include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/FileLineSink.h"
+#include "platform/launch/Launch.h"
 #include "platform/launch/LineStream.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
@@ -285,6 +286,69 @@ TEST(LineStream, AReadErrorIsAFailureNotTheEnd) {
     EXPECT_EQ(stream.next(line), LineStream::Status::failed);
     EXPECT_EQ(stream.error(), "Is a directory");
     ::close(fd);
+}
+
+TEST(ScriptStream, ANamedPipeIsTakenAsItArrivesWithoutWaitingForItsWriter) {
+    const std::string dir = ::testing::TempDir() + "/script-stream-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    std::optional<LoadedScript> loaded = loadScriptOrStream(fifo, error);
+    ASSERT_TRUE(loaded && loaded->stream) << error;
+    ScriptStream& stream = *loaded->stream;
+    std::vector<ScriptCommand::Kind> taken;
+    const auto take = [&] {
+        return stream.takeArrived([&](ScriptCommand c) { taken.push_back(c.kind); });
+    };
+    // No writer yet: nothing, and no end.
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    EXPECT_GE(stream.fd(), 0);
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    // A line is taken once its newline is there.
+    ASSERT_EQ(::write(writer, "press secondClick\nwait 1", 24), 24);
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    EXPECT_EQ(taken, std::vector{ScriptCommand::Kind::press});
+    ASSERT_EQ(::write(writer, "\nstate\n", 7), 7);
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    EXPECT_EQ(taken.size(), 3u);
+    // The writer goes: the end, and nothing more to watch.
+    ::close(writer);
+    EXPECT_EQ(take(), ScriptStream::State::ended);
+    EXPECT_EQ(stream.fd(), -1);
+    loaded.reset();
+
+    // A bad line stops it, with the message a script file's bad line gets.
+    loaded = loadScriptOrStream(fifo, error);
+    ASSERT_TRUE(loaded && loaded->stream) << error;
+    const int second = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_EQ(::write(second, "state\njump\nstate\n", 17), 17);
+    taken.clear();
+    EXPECT_EQ(loaded->stream->takeArrived([&](ScriptCommand c) { taken.push_back(c.kind); }),
+              ScriptStream::State::failed);
+    EXPECT_EQ(taken, std::vector{ScriptCommand::Kind::state});
+    EXPECT_EQ(loaded->stream->error(),
+              "script line 2: unknown command 'jump' (expected press, tilt, wait or state)");
+    ::close(second);
+    loaded.reset();
+
+    // Anything else is read whole, now, as a script file is.
+    loaded = loadScriptOrStream("/dev/zero", error);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(error, "cannot read script '/dev/zero': not a regular file or a pipe");
+    const std::string file = dir + "/walk.pomelo";
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs("state\nwait 1\n", out);
+    std::fclose(out);
+    loaded = loadScriptOrStream(file, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_FALSE(loaded->stream);
+    EXPECT_EQ(loaded->commands.size(), 2u);
+    ::unlink(file.c_str());
+    ::unlink(fifo.c_str());
+    ::rmdir(dir.c_str());
 }
 
 void makeNonBlocking(int fd) {

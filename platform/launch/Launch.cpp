@@ -18,10 +18,10 @@ std::string cannotReadScript(std::string_view name, std::string_view why) {
     return message;
 }
 
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
-    // "-" is the script on standard input, read to its end before the game starts.
-    const TextFile file = path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestScript)
-                                      : readTextFile(path, kLargestScript);
+namespace {
+
+std::optional<std::vector<ScriptCommand>> parsedScript(const std::string& path,
+                                                       const TextFile& file, std::string& error) {
     if (file.error) {
         error = cannotReadScript(path, *file.error);
         return std::nullopt;
@@ -32,6 +32,31 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
         return std::nullopt;
     }
     return std::move(parsed.commands);
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
+    // "-" is the script on standard input, read to its end before the game starts.
+    return parsedScript(path,
+                        path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestScript)
+                                    : readTextFile(path, kLargestScript),
+                        error);
+}
+
+std::optional<LoadedScript> loadScriptOrStream(const std::string& path, std::string& error) {
+    std::optional<std::vector<ScriptCommand>> commands;
+    if (path == "-") {
+        commands = loadScript(path, error);
+    } else {
+        ReadableFile file = ReadableFile::open(path, AlsoReadable::namedPipeWithoutWaiting);
+        // Of what opens, only a named pipe has no size.
+        if (file.isOpen() && !file.size())
+            return LoadedScript{{}, std::make_unique<ScriptStream>(file.release(), path)};
+        commands = parsedScript(path, readTextFile(file, kLargestScript), error);
+    }
+    if (!commands) return std::nullopt;
+    return LoadedScript{std::move(*commands), nullptr};
 }
 
 std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& error) {

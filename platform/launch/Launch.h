@@ -13,6 +13,7 @@
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/ScriptStream.h"
 
 namespace pomelo::platform {
 
@@ -25,6 +26,16 @@ inline constexpr int kExitBadInput = 2;    // a bad flag, script or tilt file
 // sets `error` to "cannot read script 'walk.pomelo': No such file or directory" or
 // "script line 3: ...".
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error);
+
+// The script --script names, for a front end with a loop of its own (the window): a named pipe
+// is a stream, to be read as its writer writes it (none need be there yet); anything else is
+// read whole now, as loadScript reads it. Nothing, with `error` set as loadScript sets it, when
+// it cannot be read.
+struct LoadedScript {
+    std::vector<ScriptCommand> commands;
+    std::unique_ptr<ScriptStream> stream;  // from a named pipe; the commands are then none
+};
+std::optional<LoadedScript> loadScriptOrStream(const std::string& path, std::string& error);
 
 // "cannot read script 'walk.pomelo': No such file or directory": a script that cannot be read,
 // whichever front end found out, with its name shown as ShownInput.h shows untrusted text.

@@ -66,28 +66,35 @@ LineStream::Status LineStream::next(TextLine& line) {
         if (ended_) return Status::end;
         buffer_.erase(0, start_);
         start_ = 0;
-        if (!readMore()) return Status::failed;
+        if (const std::optional<Status> stopped = readMore()) return *stopped;
     }
 }
 
-bool LineStream::readMore() {
+std::optional<LineStream::Status> LineStream::readMore() {
+    // A named pipe opened without waiting reads as ended until its writer comes: only what
+    // poll says has arrived (or ended) is read.
+    if (blocking_ == Blocking::never && !isReadableNow(fd_)) return Status::waiting;
     const std::size_t had = buffer_.size();
     buffer_.resize(had + kReadSize);
     while (true) {
         const ssize_t got = ::read(fd_, buffer_.data() + had, kReadSize);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && isTryAgain(errno)) {
+            if (blocking_ == Blocking::never) {
+                buffer_.resize(had);
+                return Status::waiting;
+            }
             waitUntilReadable(fd_);
             continue;
         }
         if (got < 0) {
             error_ = std::strerror(errno);
             buffer_.resize(had);
-            return false;
+            return Status::failed;
         }
         buffer_.resize(had + static_cast<std::size_t>(got));
         if (got == 0) ended_ = true;
-        return true;
+        return std::nullopt;
     }
 }
 

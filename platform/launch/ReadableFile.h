@@ -12,13 +12,14 @@
 
 namespace pomelo::platform {
 
-// What a reader takes besides a regular file.
-enum class AlsoReadable { nothing, namedPipe };
+// What a reader takes besides a regular file: a named pipe, opened to be read as it is written,
+// waiting for its writer first or not (then reads answer "try again" until it writes, and may
+// read as ended until it has come: poll first, see LineStream.h).
+enum class AlsoReadable { nothing, namedPipe, namedPipeWithoutWaiting };
 
 class ReadableFile {
   public:
-    // Opens the file at `path`. A named pipe, when taken, is opened to be read as it is written:
-    // the open waits for its writer.
+    // Opens the file at `path`.
     static ReadableFile open(const std::string& path, AlsoReadable also = AlsoReadable::nothing);
     // The process's standard input, whatever it is (a terminal, a pipe, a redirected file) but a
     // folder. It stays open when this goes.

@@ -120,8 +120,10 @@ Viewport expectedViewport(const WindowOptions& options) {
 }
 
 // What the command line names is read before any window opens, so that a mistake in it is a
-// one-line error rather than a window that flashes and closes. Nothing when it was reported.
-std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app) {
+// one-line error rather than a window that flashes and closes; but for a script from a named
+// pipe, opened here and read as it comes. Nothing when it was reported.
+std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app,
+                                                     std::unique_ptr<ScriptStream>& scriptStream) {
     std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
     if (!steering) return std::nullopt;
     SessionSettings settings;
@@ -130,11 +132,13 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     settings.bot = std::move(steering->bot);
     if (options.script) {
         std::string error;
-        settings.script = loadScript(*options.script, error);
-        if (!settings.script) {
+        std::optional<LoadedScript> script = loadScriptOrStream(*options.script, error);
+        if (!script) {
             reportError(app, error);
             return std::nullopt;
         }
+        settings.script = std::move(script->commands);
+        scriptStream = std::move(script->stream);
     }
     return settings;
 }
@@ -184,7 +188,8 @@ bool statsWanted() {
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     installQuitSignals();
-    std::optional<SessionSettings> settings = readCommandLineInputs(options, app);
+    std::unique_ptr<ScriptStream> scriptStream;
+    std::optional<SessionSettings> settings = readCommandLineInputs(options, app, scriptStream);
     if (!settings) return kExitBadInput;
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
     if (!assets.dir) {
@@ -219,8 +224,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     if (options.log) log.emplace(STDOUT_FILENO);
     settings->log = log ? &*log : nullptr;
     settings->controls = desktopControlsForPlayers();
-    DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, statsWanted(),
-                              [&] { setWindowIcon(*window, art, app.icon); }},
+    DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
+                              statsWanted(), [&] { setWindowIcon(*window, art, app.icon); }},
                              std::move(*settings));
     return frontEnd.run();
 }
