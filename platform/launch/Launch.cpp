@@ -7,11 +7,6 @@
 
 namespace pomelo::platform {
 
-namespace {
-// A script of a few thousand games is well under a megabyte.
-constexpr std::size_t kLargestScript = 64u << 20;
-}  // namespace
-
 std::string cannotReadScript(std::string_view name, std::string_view why) {
     std::string message = "cannot read script " + shownInput(name, kShownPathLength) + ": ";
     message.append(why);

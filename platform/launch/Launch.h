@@ -3,6 +3,7 @@
 // The launch steps every front end shares before its session starts: reading the script and
 // the recorded tilt that the command line names, and reporting what went wrong in one line.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 #include "platform/launch/ScriptStream.h"
 
 namespace pomelo::platform {
+
+// The largest script a front end reads, in bytes: a script of a few thousand games is well under
+// a megabyte.
+inline constexpr std::size_t kLargestScript = 64u << 20;
 
 // Exit statuses shared by every front end.
 inline constexpr int kExitOk = 0;

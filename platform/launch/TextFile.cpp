@@ -18,10 +18,14 @@ TextFile failure(std::string why) {
 }
 
 TextFile tooLarge(std::size_t limit) {
-    return failure("larger than " + std::to_string(limit / 1024) + " KB");
+    return failure(largerThanText(limit));
 }
 
 }  // namespace
+
+std::string largerThanText(std::size_t limit) {
+    return "larger than " + std::to_string(limit / 1024) + " KB";
+}
 
 TextFile readTextFile(const std::string& path, std::size_t limit) {
     return readTextFile(ReadableFile::open(path), limit);

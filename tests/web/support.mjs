@@ -24,11 +24,16 @@ const types = {
 };
 
 // Serves the site, and tests/scripts/ under /scripts/. `requests` lists every path asked for.
-export async function startServer() {
+// `routes` maps further paths to handlers of their own, (request, response) => {...}.
+export async function startServer(routes = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
+    if (Object.hasOwn(routes, path)) {
+      routes[path](request, response);
+      return;
+    }
     const [root, rest] = path.startsWith('/scripts/')
       ? [scriptsDir, path.slice('/scripts/'.length)]
       : [siteDir, path === '/' ? 'index.html' : path.slice(1)];
