@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/launch/DescriptorWait.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -57,6 +59,10 @@ bool FileLineSink::flush() {
         }
         const ssize_t n = ::write(fd_, buffer_.data() + written, pieceEnd - written);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && isTryAgain(errno)) {
+            waitUntilWritable(fd_);
+            continue;
+        }
         if (n <= 0) {
             error_ = n < 0 ? std::strerror(errno) : "nothing written";
             break;

@@ -3,6 +3,7 @@
 // The launch steps every front end shares before its session starts: reading the script and
 // the recorded tilt that the command line names, and reporting what went wrong in one line.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +14,13 @@
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/ScriptStream.h"
 
 namespace pomelo::platform {
+
+// The largest script a front end reads, in bytes: a script of a few thousand games is well under
+// a megabyte.
+inline constexpr std::size_t kLargestScript = 64u << 20;
 
 // Exit statuses shared by every front end.
 inline constexpr int kExitOk = 0;
@@ -26,6 +32,17 @@ inline constexpr int kExitBadInput = 2;    // a bad flag, script or tilt file
 // "script line 3: ...". Reading gives up once `stopFd` is readable (see readTextFile()).
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error,
                                                      int stopFd = -1);
+
+// The script --script names, for a front end with a loop of its own (the window): a named pipe
+// is a stream, to be read as its writer writes it (none need be there yet); anything else is
+// read whole now, as loadScript reads it. Nothing, with `error` set as loadScript sets it, when
+// it cannot be read.
+struct LoadedScript {
+    std::vector<ScriptCommand> commands;
+    std::unique_ptr<ScriptStream> stream;  // from a named pipe; the commands are then none
+};
+std::optional<LoadedScript> loadScriptOrStream(const std::string& path, std::string& error,
+                                               int stopFd = -1);
 
 // "cannot read script 'walk.pomelo': No such file or directory": a script that cannot be read,
 // whichever front end found out, with its name shown as ShownInput.h shows untrusted text.

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/launch/DescriptorWait.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -17,7 +19,7 @@ TextFile failure(std::string why) {
 }
 
 TextFile tooLarge(std::size_t limit) {
-    return failure("larger than " + std::to_string(limit / 1024) + " KB");
+    return failure(largerThanText(limit));
 }
 
 // Waits until `fd` has something to read or `stopFd` is readable; true for the stop. Both in one
@@ -35,6 +37,10 @@ bool stoppedBeforeData(int fd, int stopFd) {
 
 }  // namespace
 
+std::string largerThanText(std::size_t limit) {
+    return "larger than " + std::to_string(limit / 1024) + " KB";
+}
+
 TextFile readTextFile(const std::string& path, std::size_t limit) {
     return readTextFile(ReadableFile::open(path), limit);
 }
@@ -50,6 +56,10 @@ TextFile readTextFile(const ReadableFile& file, std::size_t limit, int stopFd) {
         const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
+            if (isTryAgain(errno)) {
+                waitUntilReadable(file.fd());
+                continue;
+            }
             return failure(std::strerror(errno));
         }
         if (got == 0) return read;

@@ -18,6 +18,9 @@ struct TextFile {
     std::optional<std::string> error;  // why it could not be read, as "No such file or directory"
 };
 
+// "larger than 64 KB": why a file past `limit` bytes is not read.
+std::string largerThanText(std::size_t limit);
+
 // The regular file at `path`; "-" is a file named so.
 TextFile readTextFile(const std::string& path, std::size_t limit);
 // All that is left to read of `file`: a regular file, or a stream such as standard input. With

@@ -209,6 +209,11 @@ std::size_t ArtRasteriser::held() const {
 }
 
 void ArtRasteriser::work(const std::shared_ptr<Shared>& shared) {
+    // SDL keeps the reason for a failure (an SVG it cannot draw) in storage of this thread's
+    // own, which no thread of ours but SDL's frees by itself.
+    struct SdlThreadStorage {
+        ~SdlThreadStorage() { SDL_TLSCleanup(); }
+    } const cleanUpAtExit;
     std::unique_lock lock(shared->mutex);
     while (true) {
         shared->changed.wait(lock, [&] { return shared->stopping || !shared->queue.empty(); });

@@ -24,6 +24,7 @@ DesktopFrontEnd::DesktopFrontEnd(Parts parts, SessionSettings settings)
 int DesktopFrontEnd::run() {
     // A signal that landed while the window opened is not worth a first frame.
     if (quitRequested()) return status_;
+    takeArrivedScript();
     session_.step(now());
     checkScriptAndLog();
     repaint();
@@ -31,8 +32,10 @@ int DesktopFrontEnd::run() {
         const std::optional<Nanoseconds> deadline =
             earliest(session_.nextDeadline(), pacer_.nextFrame());
         SDL_Event event;
-        const bool woken = wait_.wait(event, deadline, now());
+        const bool woken = wait_.wait(event, deadline, now(),
+                                      parts_.scriptStream ? parts_.scriptStream->fd() : -1);
         if (quitRequested()) break;
+        takeArrivedScript();
         // Whatever fell due during the wait runs before the input that ended it.
         if (session_.step(now())) pacer_.invalidate();
         if (woken) {
@@ -189,6 +192,17 @@ void DesktopFrontEnd::repaint() {
     session_.repaint();
     parts_.renderer.invalidate();
     pacer_.invalidate();
+}
+
+void DesktopFrontEnd::takeArrivedScript() {
+    ScriptStream* stream = parts_.scriptStream;
+    if (!stream || stream->fd() < 0) return;
+    const auto run = [this](ScriptCommand command) { session_.appendScript(std::move(command)); };
+    if (stream->takeArrived(run) == ScriptStream::State::failed && status_ == 0) {
+        reportError(parts_.app, stream->error());
+        status_ = kExitBadInput;
+        quit_ = true;
+    }
 }
 
 void DesktopFrontEnd::checkScriptAndLog() {

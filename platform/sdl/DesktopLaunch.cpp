@@ -115,10 +115,11 @@ Viewport expectedViewport(const WindowOptions& options) {
 }
 
 // What the command line names is read before any window opens, so that a mistake in it is a
-// one-line error rather than a window that flashes and closes. Nothing when it was reported, or
-// when a quit signal ended the reading (a script on standard input whose writer has not
-// finished, a terminal).
-std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app) {
+// one-line error rather than a window that flashes and closes; but for a script from a named
+// pipe, opened here and read as it comes. Nothing when it was reported, or when a quit signal
+// ended the reading (a script on standard input whose writer has not finished, a terminal).
+std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app,
+                                                     std::unique_ptr<ScriptStream>& scriptStream) {
     std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
     if (!steering) return std::nullopt;
     SessionSettings settings;
@@ -127,11 +128,14 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     settings.bot = std::move(steering->bot);
     if (options.script) {
         std::string error;
-        settings.script = loadScript(*options.script, error, quitSignalFd());
-        if (!settings.script) {
+        std::optional<LoadedScript> script =
+            loadScriptOrStream(*options.script, error, quitSignalFd());
+        if (!script) {
             if (!quitRequested()) reportError(app, error);
             return std::nullopt;
         }
+        settings.script = std::move(script->commands);
+        scriptStream = std::move(script->stream);
     }
     return settings;
 }
@@ -181,7 +185,8 @@ bool statsWanted() {
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     installQuitSignals();
-    std::optional<SessionSettings> settings = readCommandLineInputs(options, app);
+    std::unique_ptr<ScriptStream> scriptStream;
+    std::optional<SessionSettings> settings = readCommandLineInputs(options, app, scriptStream);
     if (quitRequested()) return kExitOk;
     if (!settings) return kExitBadInput;
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
@@ -219,8 +224,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings->controls = desktopControlsForPlayers();
     settings->pauseHint = desktopPauseHint();
     settings->botSign = desktopBotSign();
-    DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, statsWanted(),
-                              [&] { renderer.setIcon(app.icon, kIconSize); }},
+    DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
+                              statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); }},
                              std::move(*settings));
     return frontEnd.run();
 }

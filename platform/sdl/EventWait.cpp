@@ -21,7 +21,8 @@ EventWait::EventWait(SDL_Window* window, int wakeFd) : wakeFd_(wakeFd) {
     }
 }
 
-bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now) {
+bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now,
+                     int input) {
     if (quitRequested()) return false;
     // Open pads are read in SDL's pump, which its own wait runs every millisecond.
     const bool padsListened = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
@@ -38,8 +39,11 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
     if (XEventsQueued(display_, QueuedAlready) == 0) {
         XFlush(display_);
-        pollfd fds[3] = {
-            {connection_, POLLIN, 0}, {quitSignalFd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        // poll passes over a negative descriptor: no wake-up or no input, no wait for it.
+        pollfd fds[4] = {{connection_, POLLIN, 0},
+                         {quitSignalFd(), POLLIN, 0},
+                         {wakeFd_, POLLIN, 0},
+                         {input, POLLIN, 0}};
         timespec timeout{};
         timespec* limit = nullptr;
         if (deadline) {
@@ -48,10 +52,10 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
             timeout.tv_nsec = static_cast<long>(left % kNanosecondsPerSecond);
             limit = &timeout;
         }
-        // A negative descriptor is left out of the poll.
-        const int ready = ppoll(fds, 3, limit, nullptr);
+        const int ready = ppoll(fds, 4, limit, nullptr);
         if (ready <= 0) return false;  // the deadline, or a signal that interrupted the poll
-        if (fds[1].revents != 0 || fds[2].revents != 0) return false;
+        // The quit descriptor stays readable once a signal landed, so that every wait sees it.
+        if (fds[1].revents != 0 || fds[2].revents != 0 || fds[3].revents != 0) return false;
     }
     return pumpAndTake(event, now);
 }

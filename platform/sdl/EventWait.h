@@ -31,9 +31,12 @@ class EventWait {
     explicit EventWait(SDL_Window* window, int wakeFd = -1);
 
     // Waits until `deadline` (none: for as long as it takes) on `now`'s clock. Returns whether
-    // `event` holds an event; false when the deadline came, a quit signal landed or the wake-up
-    // descriptor is readable.
-    bool wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now);
+    // `event` holds an event; false when the deadline came, a quit signal landed, the wake-up
+    // descriptor is readable, or `input` (a descriptor, -1 for none: a script's stream) became
+    // readable. Where the connection cannot be polled, `input` is for the caller to look at
+    // after each wait of at most kLongestBlindWait.
+    bool wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now,
+              int input = -1);
 
   private:
     bool waitThroughSdl(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now);

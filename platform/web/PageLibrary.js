@@ -81,13 +81,60 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Every message stays, each on a line of its own under the one before: the first is often
+    // what the others follow from.
     showMessage: function(text) {
       var box = document.getElementById('message');
       if (box) {
-        box.textContent = text;
+        var line = document.createElement('div');
+        line.textContent = text;
+        box.appendChild(line);
         box.hidden = false;
       }
       console.error(text);
+    },
+
+    // Text from outside (a string, as UTF-8, or bytes) copied into the game's memory whole, NUL
+    // bytes and all: [pointer, length in bytes], [0, 0] for null. The caller frees the pointer.
+    passText: function(text) {
+      if (text === null) return [0, 0];
+      var bytes = typeof text === 'string' ? new TextEncoder().encode(text) : text;
+      var pointer = _malloc(Math.max(bytes.length, 1));
+      HEAPU8.set(bytes, pointer);
+      return [pointer, bytes.length];
+    },
+
+    // The body's bytes, or null once there are more than `limit` of them: the download stops
+    // there, so that no script can fill the page's memory.
+    readAtMost: function(response, limit) {
+      if (Number(response.headers.get('Content-Length')) > limit) {
+        response.body.cancel();
+        return Promise.resolve(null);
+      }
+      var reader = response.body.getReader();
+      var chunks = [];
+      var size = 0;
+      var more = function() {
+        return reader.read().then(function(step) {
+          if (step.done) {
+            var bytes = new Uint8Array(size);
+            var at = 0;
+            chunks.forEach(function(chunk) {
+              bytes.set(chunk, at);
+              at += chunk.length;
+            });
+            return bytes;
+          }
+          size += step.value.length;
+          if (size > limit) {
+            reader.cancel();
+            return null;
+          }
+          chunks.push(step.value);
+          return more();
+        });
+      };
+      return more();
     },
 
     passString: function(text) {
@@ -98,17 +145,15 @@ mergeInto(LibraryManager.library, {
       return pointer;
     },
 
-    launch: function(scriptText) {
+    launch: function(script) {
       var query = new URLSearchParams(window.location.search);
-      var seed = query.get('seed');
-      var seedPointer = PomeloPage.passString(seed);
-      var scriptPointer = PomeloPage.passString(scriptText);
-      var autoplayPointer = PomeloPage.passString(query.get('autoplay'));
-      _pomelo_launch(seedPointer, query.has('log') ? 1 : 0, scriptPointer, autoplayPointer);
+      var seed = PomeloPage.passText(query.get('seed'));
+      var text = PomeloPage.passText(script);
+      var autoplay = PomeloPage.passText(query.get('autoplay'));
+      _pomelo_launch(seed[0], seed[1], query.has('log') ? 1 : 0, text[0], text[1], autoplay[0],
+                     autoplay[1]);
       PomeloPage.tellSideways();
-      _free(seedPointer);
-      _free(scriptPointer);
-      _free(autoplayPointer);
+      [seed, text, autoplay].forEach(function(passed) { _free(passed[0]); });
     },
 
     wrapLines: function(context, text, width) {
@@ -173,24 +218,30 @@ mergeInto(LibraryManager.library, {
     }
     // A script comes from the page's own site, like everything else the page loads.
     var url = new URL(name, window.location.href);
-    var failed = function(why) {
-      var namePointer = PomeloPage.passString(name);
-      var whyPointer = PomeloPage.passString(why);
-      _pomelo_script_unreadable(namePointer, whyPointer);
-      _free(namePointer);
-      _free(whyPointer);
+    // The game plays on without the script, as it would have without the parameter.
+    var launchWithout = function(tell, why) {
+      var shownName = PomeloPage.passText(name);
+      var reason = PomeloPage.passText(why);
+      tell(shownName[0], shownName[1], reason[0], reason[1]);
+      _free(shownName[0]);
+      _free(reason[0]);
       PomeloPage.launch(null);
       PomeloPage.fit();
     };
+    var failed = function(why) { launchWithout(_pomelo_script_unreadable, why); };
     if (url.origin !== window.location.origin) {
       failed('it is not on this site');
       return;
     }
     fetch(url).then(function(response) {
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      return response.text();
-    }).then(function(text) {
-      PomeloPage.launch(text);
+      return PomeloPage.readAtMost(response, _pomelo_largest_script());
+    }).then(function(bytes) {
+      if (bytes === null) {
+        launchWithout(_pomelo_script_too_large, null);
+        return;
+      }
+      PomeloPage.launch(bytes);
       PomeloPage.fit();
     }, function(error) { failed(error.message); });
   },

@@ -5,14 +5,18 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/LineSink.h"
+#include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/TextFile.h"
 #include "platform/web/BrowserFrontEnd.h"
 #include "platform/web/PageBridge.h"
 
@@ -28,6 +32,12 @@ class ConsoleLog final : public LineSink {
         pomelo_page_log(text.c_str());
     }
 };
+
+// What the page passed with its length; nothing for a parameter it did not have.
+std::optional<std::string_view> pageText(const char* text, int length) {
+    if (!text) return std::nullopt;
+    return std::string_view(text, static_cast<std::size_t>(length));
+}
 
 const AppInfo* launchedApp = nullptr;
 ConsoleLog consoleLog;
@@ -46,20 +56,25 @@ int applicationMain(int, char**, const AppInfo& app) {
 
 using pomelo::platform::launchedApp;
 using pomelo::platform::page;
+using pomelo::platform::pageText;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* script,
-                                        const char* autoplay) {
+EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seedText, int seedLength, int log,
+                                        const char* scriptText, int scriptLength,
+                                        const char* autoplayText, int autoplayLength) {
     using namespace pomelo::platform;
     const AppInfo& app = *launchedApp;
+    const std::optional<std::string_view> seed = pageText(seedText, seedLength);
+    const std::optional<std::string_view> script = pageText(scriptText, scriptLength);
+    const std::optional<std::string_view> autoplay = pageText(autoplayText, autoplayLength);
     SessionSettings settings;
     settings.controls = browserControlsForPlayers();
     settings.pauseHint = browserPauseHint();
     settings.botSign = browserBotSign();
     if (seed) {
         // The desktop's rules for --seed, and its message.
-        const ParsedCommandLine parsed = parseCommandLine({"--seed", seed});
+        const ParsedCommandLine parsed = parseCommandLine({"--seed", std::string(*seed)});
         if (parsed.error) {
             web::showMessage(app, parsed.error->message);
         } else {
@@ -68,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     }
     if (log) settings.log = &consoleLog;
     if (script) {
-        ParsedScript parsed = parseScript(script);
+        ParsedScript parsed = parseScript(*script);
         if (parsed.error) {
             web::showMessage(app, "script " + parsed.error->describe());
         } else {
@@ -78,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     if (autoplay && app.makeBot) {
         // "?autoplay" alone is the default (every level in turn), as a bare --autoplay is.
         std::string error;
-        settings.bot = app.makeBot(autoplay, error);
+        settings.bot = app.makeBot(std::string(*autoplay), error);
         if (!settings.bot) web::showMessage(app, "autoplay: " + error);
     }
     page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
@@ -107,9 +122,23 @@ EMSCRIPTEN_KEEPALIVE const char* pomelo_figures() {
     return figures.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void pomelo_script_unreadable(const char* name, const char* why) {
+EMSCRIPTEN_KEEPALIVE int pomelo_largest_script() {
+    return static_cast<int>(pomelo::platform::kLargestScript);
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_script_unreadable(const char* name, int nameLength,
+                                                   const char* why, int whyLength) {
     using namespace pomelo::platform;
-    web::showMessage(*launchedApp, cannotReadScript(name, why));
+    // The reason is the network's words (a server's status text): shown as input is.
+    web::showMessage(*launchedApp,
+                     cannotReadScript(*pageText(name, nameLength),
+                                      escapedInput(*pageText(why, whyLength), kShownPathLength)));
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_script_too_large(const char* name, int nameLength) {
+    using namespace pomelo::platform;
+    web::showMessage(*launchedApp,
+                     cannotReadScript(*pageText(name, nameLength), largerThanText(kLargestScript)));
 }
 
 EMSCRIPTEN_KEEPALIVE double pomelo_button_centre(const char* action, int axis) {

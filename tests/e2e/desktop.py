@@ -71,11 +71,11 @@ class WindowManager:
 class Game:
     """The real pomelo program in a window on `display`, its --log read as it is written."""
 
-    def __init__(self, display, binary, *args, scale="1", env=None):
+    def __init__(self, display, binary, *args, scale="1", seed="1", env=None):
         self.display = display
         scale_args = ["--scale", scale] if scale else []
         self.process = subprocess.Popen(
-            [binary, *scale_args, "--seed", "1", "--log", *args], env=env or display.env(),
+            [binary, *scale_args, "--seed", seed, "--log", *args], env=env or display.env(),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.events = []
         self._lock = threading.RLock()  # predicates may look at the log too

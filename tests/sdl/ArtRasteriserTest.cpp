@@ -99,8 +99,12 @@ TEST_F(ArtRasteriserTest, NeverWaitsForArtUnderWayAndSaysWhenItHasArrived) {
 
 TEST_F(ArtRasteriserTest, ArtThatCannotBeDrawnComesBackEmptyAndDoesNotStopTheRest) {
     ArtRasteriser art(dir_);
-    art.request({{"missing", 10, 10}, {"solid", 20, 10}});
+    // Too large for any surface: SDL says why in storage of the worker thread's own, which
+    // must go with the worker (the sanitizers' leak check sees it otherwise).
+    constexpr int kHuge = 1 << 30;
+    art.request({{"missing", 10, 10}, {"solid", kHuge, kHuge}, {"solid", 20, 10}});
     EXPECT_EQ(takeWhenArrived(art, "missing", 10, 10).surface, nullptr);
+    EXPECT_EQ(takeWhenArrived(art, "solid", kHuge, kHuge).surface, nullptr);
     const Raster solid = takeWhenArrived(art, "solid", 20, 10);
     ASSERT_TRUE(solid.surface);
     SDL_FreeSurface(solid.surface);

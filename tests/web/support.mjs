@@ -26,15 +26,20 @@ const types = {
 };
 
 // Serves the site (or the folder `root`), and tests/scripts/ under /scripts/. `requests` lists
-// every path asked for. Each file is sent with `Cache-Control: no-cache`, or with `caching:
-// 'file-times'` as a plain static host sends it: no Cache-Control, the file's time as its
-// Last-Modified and a 304 to a request whose If-Modified-Since is no older, which leaves a browser
-// free to keep a file it has for days.
-export async function startServer({ root: siteRoot = siteDir, caching = 'no-cache' } = {}) {
+// every path asked for; `routes` maps further paths to handlers of their own,
+// (request, response) => {...}. Each file is sent with `Cache-Control: no-cache`, or with
+// `caching: 'file-times'` as a plain static host sends it: no Cache-Control, the file's time as
+// its Last-Modified and a 304 to a request whose If-Modified-Since is no older, which leaves a
+// browser free to keep a file it has for days.
+export async function startServer({ root: siteRoot = siteDir, caching = 'no-cache', routes = {} } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
+    if (Object.hasOwn(routes, path)) {
+      routes[path](request, response);
+      return;
+    }
     const [root, rest] = path.startsWith('/scripts/')
       ? [scriptsDir, path.slice('/scripts/'.length)]
       : [siteRoot, path === '/' ? 'index.html' : path.slice(1)];
