@@ -1,17 +1,25 @@
 // Fuzzes the whole game through the launch layer's session, as a front end drives it: each
 // input is decoded into a stream of events (presses of any action, shown or not; taps anywhere;
-// tilt samples including NaN, infinities, huge and subnormal values; waits from nothing to
-// minutes; memory warnings; state snapshots), and after every event, and every tick of a wait,
-// the game's invariants are checked. A broken one aborts, which libFuzzer reports as a crash.
+// tilt samples including NaN, infinities, huge and subnormal values; waits from nothing to a
+// minute; memory warnings; state snapshots), and after every event, and every tick of a game in
+// a wait, the game's invariants are checked. A broken one aborts, which libFuzzer reports as a
+// crash. An input costs what its simulated time costs the game, little more: a wait where no
+// game runs goes in one step, and the checks allocate nothing.
+//
+// With POMELO_FUZZ_EVENTS set, the number of events run is written on standard error at exit,
+// for the figures in docs/figures.md.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/MainInterface.h"
@@ -31,13 +39,47 @@ using platform::Nanoseconds;
     std::abort();
 }
 
+// The fuzzer's own checks run after every event and every tick of a wait. They are left out of
+// the coverage: the tracing of their comparisons would cost more than the tick itself, and
+// tells nothing of the game.
+#define POMELO_NOT_COVERED __attribute__((no_sanitize("coverage")))
+
 class Discard final : public platform::LineSink {
   public:
-    void writeLine(std::string_view line) override {
+    POMELO_NOT_COVERED void writeLine(std::string_view line) override {
         if (line.empty() || line.front() != '{' || line.back() != '}')
             broken("log line", std::string(line));
+        if (isEvent(line, "present") || isEvent(line, "dismiss")) screensChanged_ = true;
     }
+    // Whether a screen was presented or dismissed since the last call: the log says so of
+    // every change of the shown screens.
+    bool takeScreensChanged() { return std::exchange(screensChanged_, false); }
+
+  private:
+    // Whether `line` is an event of the kind `name` names (seven letters), as
+    // {"event":"present",...: compared by hand, for memcmp would feed libFuzzer's table of
+    // comparisons with every line of the log.
+    POMELO_NOT_COVERED static bool isEvent(std::string_view line, const char (&name)[8]) {
+        constexpr std::string_view kStart = "{\"event\":\"";
+        if (line.size() < kStart.size() + 8) return false;
+        for (std::size_t i = 0; i < 7; ++i) {
+            if (line[kStart.size() + i] != name[i]) return false;
+        }
+        return line[kStart.size() + 7] == '"';
+    }
+
+    bool screensChanged_ = false;
 };
+
+struct EventCount {
+    std::uint64_t events = 0;
+    ~EventCount() {
+        if (std::getenv("POMELO_FUZZ_EVENTS")) {
+            std::fprintf(stderr, "pomelo-fuzz events: %llu\n",
+                         static_cast<unsigned long long>(events));
+        }
+    }
+} eventCount;
 
 class FuzzFrontEnd final : public platform::FrontEnd {
   public:
@@ -80,10 +122,12 @@ double tiltSample(FuzzedDataProvider& data) {
     }
 }
 
+// From nothing to a minute: a game nobody steers is over within a minute at any level, and a
+// longer wait on a menu would only move the last game's cloud further against its bound.
 Nanoseconds waitLength(FuzzedDataProvider& data) {
     switch (data.ConsumeIntegralInRange(0, 9)) {
         case 0:
-            return data.ConsumeIntegralInRange<Nanoseconds>(0, platform::milliseconds(180'000));
+            return data.ConsumeIntegralInRange<Nanoseconds>(0, platform::milliseconds(60'000));
         case 1:
         case 2:
             return data.ConsumeIntegralInRange<Nanoseconds>(0, platform::milliseconds(3000));
@@ -92,14 +136,40 @@ Nanoseconds waitLength(FuzzedDataProvider& data) {
     }
 }
 
+// The shown screens, from the title screen up; there are never more than three. Checked after
+// every event and every step of a wait, so it lives on the stack: an allocation there would
+// cost more than all the rest of the check.
+class Chain {
+  public:
+    POMELO_NOT_COVERED void push(platform::ViewController& screen) {
+        if (size_ == screens_.size()) broken("more than three screens shown");
+        screens_[size_++] = &screen;
+    }
+    POMELO_NOT_COVERED void pop() { --size_; }
+    POMELO_NOT_COVERED platform::ViewController& top() const { return *screens_[size_ - 1]; }
+    POMELO_NOT_COVERED bool contains(const platform::ViewController& screen) const {
+        return std::find(screens_.begin(), screens_.begin() + size_, &screen) !=
+               screens_.begin() + size_;
+    }
+    POMELO_NOT_COVERED bool operator==(const Chain& other) const {
+        return size_ == other.size_ &&
+               std::equal(screens_.begin(), screens_.begin() + size_, other.screens_.begin());
+    }
+
+  private:
+    std::array<platform::ViewController*, 3> screens_{};
+    std::size_t size_ = 0;
+};
+
 class GameCheck {
   public:
     explicit GameCheck(PomeloMainInterface& game) : game_(game) {}
 
     // The shown screens, from the title screen up, checked against the navigation graph.
-    std::vector<platform::ViewController*> chain() const {
-        std::vector<platform::ViewController*> shown{&game_.titleScreen()};
+    POMELO_NOT_COVERED Chain chain() const {
+        Chain shown;
         platform::ViewController* title = &game_.titleScreen();
+        shown.push(*title);
         if (title->parentViewController()) broken("the title screen has a presenter");
         for (platform::ViewController* top = title; top->modalViewController();) {
             platform::ViewController* next = top->modalViewController();
@@ -108,36 +178,34 @@ class GameCheck {
                 broken("no such step in the navigation graph",
                        std::string(top->className()) + " -> " + std::string(next->className()));
             }
-            shown.push_back(next);
+            shown.push(*next);
             top = next;
         }
-        if (shown.size() > 3) broken("more than three screens shown");
         return shown;
     }
 
     // What the graph says the top screen's action does to the chain.
-    std::vector<platform::ViewController*> after(std::vector<platform::ViewController*> shown,
-                                                 std::string_view action) const {
-        const platform::ViewController* top = shown.back();
-        auto push = [&](platform::ViewController& next) { shown.push_back(&next); };
+    POMELO_NOT_COVERED Chain after(Chain shown, std::string_view action) const {
+        const platform::ViewController* top = &shown.top();
         if (top == &game_.titleScreen()) {
-            if (action == "secondClick") push(game_.secondView());
-            if (action == "aboutClick") push(game_.aboutView());
-            if (action == "settingClick") push(game_.settingView());
+            if (action == "secondClick") shown.push(game_.secondView());
+            if (action == "aboutClick") shown.push(game_.aboutView());
+            if (action == "settingClick") shown.push(game_.settingView());
         } else if (top == &game_.secondView()) {
-            if (action == "easyClick") push(game_.easyView());
-            if (action == "mediumClick") push(game_.mediumView());
-            if (action == "hardClick") push(game_.hardView());
-            if (action == "secondClick") shown.pop_back();
+            if (action == "easyClick") shown.push(game_.easyView());
+            if (action == "mediumClick") shown.push(game_.mediumView());
+            if (action == "hardClick") shown.push(game_.hardView());
+            if (action == "secondClick") shown.pop();
         } else if ((top == &game_.aboutView() && action == "aboutClick") ||
                    (top == &game_.settingView() && action == "settingClick")) {
-            shown.pop_back();
+            shown.pop();
         }
         return shown;
     }
 
     // Whether `button` lies, shown, in the top screen's view.
-    static bool onTopScreen(const platform::View& button, const platform::ViewController& top) {
+    POMELO_NOT_COVERED static bool onTopScreen(const platform::View& button,
+                                               const platform::ViewController& top) {
         for (const platform::View* v = &button; v; v = v->superview()) {
             if (v->isHidden()) return false;
             if (v->viewController() == &top) return true;
@@ -146,8 +214,8 @@ class GameCheck {
     }
 
     // A shown button of `view` wired to `action`, found without the window's help.
-    static const platform::Button* shownButton(const platform::View& view,
-                                               std::string_view action) {
+    POMELO_NOT_COVERED static const platform::Button* shownButton(const platform::View& view,
+                                                                  std::string_view action) {
         if (view.isHidden()) return nullptr;
         for (const auto& child : view.subviews()) {
             if (child->isHidden()) continue;
@@ -160,9 +228,17 @@ class GameCheck {
         return nullptr;
     }
 
-    void checkScreens() {
-        for (GameScreen* screen : gameScreens()) {
-            const std::size_t i = index(*screen);
+    // Which screens a check looks at: every one after an event; during a wait, where only a
+    // game's timer moves anything, the screens whose game runs or has just ended.
+    enum class Screens { all, played };
+
+    POMELO_NOT_COVERED void checkScreens(Screens which = Screens::all) {
+        const std::array<GameScreen*, 3> screens = {&game_.easyView(), &game_.mediumView(),
+                                                    &game_.hardView()};
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            GameScreen* screen = screens[i];
+            const bool playing = !screen->timer().expired();
+            if (which == Screens::played && !playing && !playing_[i]) continue;
             if (!screen->isViewLoaded()) continue;
             const platform::Point c = screen->cloud()->center();
             if (!std::isfinite(c.x) || !std::isfinite(c.y)) broken("cloud not finite");
@@ -170,15 +246,19 @@ class GameCheck {
             if (!cloudY_[i]) cloudY_[i] = c.y;
             if (c.y != *cloudY_[i]) broken("cloud left its row");
             if (screen->mainInt2() < 0 || screen->mainInt2() > 3) broken("lives outside 0..3");
-            const bool playing = !screen->timer().expired();
             if (playing_[i] && !playing) checkEnded(*screen);
             playing_[i] = playing;
         }
     }
 
+    POMELO_NOT_COVERED bool aGameRuns() const {
+        return !game_.easyView().timer().expired() || !game_.mediumView().timer().expired() ||
+               !game_.hardView().timer().expired();
+    }
+
   private:
-    bool mayPresent(const platform::ViewController& top,
-                    const platform::ViewController& next) const {
+    POMELO_NOT_COVERED bool mayPresent(const platform::ViewController& top,
+                                       const platform::ViewController& next) const {
         if (&top == &game_.titleScreen()) {
             return &next == &game_.secondView() || &next == &game_.aboutView() ||
                    &next == &game_.settingView();
@@ -190,12 +270,10 @@ class GameCheck {
         return false;
     }
 
-    void checkEnded(const GameScreen& screen) const {
-        const auto shown = chain();
-        for (const auto* s : shown) {
-            if (s == &screen) broken("a finished game's screen is still shown");
-        }
-        if (shown.back() != &game_.secondView())
+    POMELO_NOT_COVERED void checkEnded(const GameScreen& screen) const {
+        const Chain shown = chain();
+        if (shown.contains(screen)) broken("a finished game's screen is still shown");
+        if (&shown.top() != &game_.secondView())
             broken("a finished game did not bring the menu back");
         if (screen.startButton()->isHidden()) broken("start button hidden after a game");
         if (!screen.banana()->isHidden() || !screen.banana2()->isHidden()) {
@@ -207,13 +285,6 @@ class GameCheck {
         }
         if (screen.mainInt() != 0 || screen.label()->text() != "0") broken("score not reset");
         if (screen.mainInt2() != 0 || screen.label2()->text() != "3") broken("lives not as ended");
-    }
-
-    std::vector<GameScreen*> gameScreens() {
-        return {&game_.easyView(), &game_.mediumView(), &game_.hardView()};
-    }
-    std::size_t index(const GameScreen& s) const {
-        return &s == &game_.easyView() ? 0 : &s == &game_.mediumView() ? 1 : 2;
     }
 
     PomeloMainInterface& game_;
@@ -267,11 +338,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto press = [&](std::string_view action) {
         const auto before = check.chain();
         platform::Button* button = window.findButton(action);
-        const platform::Button* expected = GameCheck::shownButton(before.back()->view(), action);
+        const platform::Button* expected = GameCheck::shownButton(before.top().view(), action);
         if ((button != nullptr) != (expected != nullptr))
             broken("findButton disagrees", std::string(action));
         if (!button) return;
-        if (!GameCheck::onTopScreen(*button, *before.back()))
+        if (!GameCheck::onTopScreen(*button, before.top()))
             broken("a covered screen's button acts");
         button->press();
         if (check.chain() != check.after(before, action))
@@ -279,6 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     };
 
     while (data.remaining_bytes() > 0) {
+        ++eventCount.events;
         switch (data.ConsumeIntegralInRange(0, 7)) {
             case 0:
                 press(
@@ -301,7 +373,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 for (platform::View* v = hit; v && !target; v = v->superview()) {
                     target = dynamic_cast<const platform::Button*>(v);
                 }
-                if (target && !GameCheck::onTopScreen(*target, *before.back())) {
+                if (target && !GameCheck::onTopScreen(*target, before.top())) {
                     broken("a tap reached a covered screen");
                 }
                 session.tap(p);
@@ -324,12 +396,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 session.tilt().scriptTilted(tiltSample(data));
                 break;
             case 5: {
+                // A game's ticks come 10 ms apart, and each is checked. Where no game runs, only
+                // the accelerometer's updates move anything (the last game's cloud, its delegate
+                // still), and nothing can change the screens: the rest of the wait goes in one
+                // step, checked at its end.
                 const Nanoseconds end = session.now() + waitLength(data);
                 while (session.now() < end) {
                     const Nanoseconds from = session.now();
-                    session.step(std::min(end, session.now() + platform::milliseconds(10)));
-                    check.checkScreens();
-                    noteChain(session.now() - from, std::nullopt);
+                    session.step(
+                        check.aGameRuns() ? std::min(end, from + platform::milliseconds(10)) : end);
+                    check.checkScreens(GameCheck::Screens::played);
+                    if (log.takeScreensChanged()) noteChain(session.now() - from, std::nullopt);
                 }
                 break;
             }
@@ -349,6 +426,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 break;
         }
         check.checkScreens();
+        log.takeScreensChanged();
         noteChain(0, std::nullopt);
     }
     return 0;
