@@ -140,8 +140,10 @@ def art_slow_to_draw(display, binary, scratch):
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="320" height="480" '
                     f'viewBox="0 0 320 480">{shapes}</svg>')
     game = launch(display, binary, POMELO_ASSET_DIR=assets)
-    # Drawn without the paper until it arrives, which takes a minute or more.
-    wait_for_first_frame(game, within=STARTS_WITHIN)
+    # Drawn without the paper until it arrives, which takes minutes. The worker rasterising it
+    # takes one of the cores, so on a loaded two-core machine under the sanitizers the window's
+    # start is slow too: the bound only has to tell that from a frame that waits for the art.
+    wait_for_first_frame(game, within=3 * STARTS_WITHIN)
     time.sleep(0.2)
     return game, lambda: None
 
