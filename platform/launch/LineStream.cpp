@@ -68,7 +68,12 @@ bool LineStream::readMore() {
     buffer_.resize(had + kReadSize);
     while (true) {
         const ssize_t got = ::read(fd_, buffer_.data() + had, kReadSize);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR) {
+            if (!interrupted_ || !interrupted_()) continue;
+            buffer_.resize(had);
+            ended_ = true;
+            return true;
+        }
         if (got < 0) {
             error_ = std::strerror(errno);
             buffer_.resize(had);

@@ -6,6 +6,7 @@
 // newline arrives; a line that grows past kLongestLine is handed out as too long at once,
 // without waiting for its end, so that a stream with no newline in it is never read forever.
 
+#include <functional>
 #include <string>
 
 #include "platform/launch/LineReader.h"
@@ -21,8 +22,10 @@ class LineStream {
   public:
     enum class Status { line, end, failed };
 
-    // Reads `fd` (not owned, not closed).
-    explicit LineStream(int fd) : fd_(fd) {}
+    // Reads `fd` (not owned, not closed). A read that a signal interrupts goes on, unless
+    // `interrupted` says the signal asked to stop: then the stream ends there.
+    explicit LineStream(int fd, std::function<bool()> interrupted = {})
+        : fd_(fd), interrupted_(std::move(interrupted)) {}
 
     // The next line with words on it, or one that is too long (line); the end of the stream
     // (end); or a read error (failed, with error() set). The line's words point into the
@@ -35,6 +38,7 @@ class LineStream {
     bool readMore();
 
     int fd_;
+    std::function<bool()> interrupted_;
     std::string buffer_;
     std::size_t start_ = 0;
     std::string current_;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/LineSink.h"
+#include "platform/RandomSource.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/Launch.h"
@@ -75,10 +76,12 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
             settings.script = std::move(parsed.commands);
         }
     }
+    // The bot's own random numbers follow the game's seed, as on the desktop.
+    if (!settings.seed) settings.seed = drawSeed();
     if (autoplay && app.makeBot) {
         // "?autoplay" alone is the default (every level in turn), as a bare --autoplay is.
         std::string error;
-        settings.bot = app.makeBot(autoplay, error);
+        settings.bot = app.makeBot(autoplay, *settings.seed, error);
         if (!settings.bot) web::showMessage(app, "autoplay: " + error);
     }
     page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
