@@ -164,17 +164,17 @@ bool Session::step(Nanoseconds frontEndNow) {
     }
     if (longestStep_ > 0 && now - clock_->now() > longestStep_) {
         if (player_ && player_->playing()) {
-            // A replay shown in real time stalled: it goes on where it stopped, since only the
-            // gaps the recorded game dropped may be dropped.
-            offset_ -= now - clock_->now();
-            now = clock_->now();
+            skipStall(now);
         } else {
             // The process was stopped or the machine slept: replaying all of it would be a
             // burst of ticks the player never saw coming.
             const Nanoseconds from = now - longestStep_;
-            ReplayEvent gap = inputEvent(ReplayEvent::Kind::gap);
-            gap.to = from;
-            record(gap);
+            // A gap in which nothing fell due changes nothing, and a replay needs it not.
+            if (const auto due = runLoop.nextDeadline(); due && *due < from) {
+                ReplayEvent gap = inputEvent(ReplayEvent::Kind::gap);
+                gap.to = from;
+                record(gap);
+            }
             runLoop.dropMissedBefore(from);
             clock_->setNow(from);
         }
@@ -209,6 +209,16 @@ bool Session::step(Nanoseconds frontEndNow) {
     clock_->setNow(now);
     if (recorder_) recorder_->digestIfDue(now, logDigest_.digest());
     return changed;
+}
+
+void Session::skipStall(Nanoseconds& now) {
+    // A replay shown in real time that stalled goes on where it stopped: only the gaps that the
+    // recorded game dropped may be dropped. Only what was due counts; an idle wait is no stall.
+    const std::optional<Nanoseconds> due = earliest(runtime_.runLoop().nextDeadline(), replayDue_);
+    if (!due || now - *due <= longestStep_) return;
+    const Nanoseconds late = now - std::max(*due, clock_->now());
+    offset_ -= late;
+    now -= late;
 }
 
 std::optional<Nanoseconds> Session::nextDeadline() const {

@@ -249,6 +249,8 @@ class Session {
     void deliver(const ReplayEvent& event, Nanoseconds& now);
     // The replay stops: ended, failed or taken over.
     void stopReplay();
+    // A replay shown in real time fell behind by more than a step: it goes on from where it was.
+    void skipStall(Nanoseconds& now);
     // Where playing on from a pause takes the clock: the front end's now, or the recorded one.
     Nanoseconds playOnInstant();
     void resumeAt(Nanoseconds now);

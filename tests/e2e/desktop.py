@@ -71,13 +71,15 @@ class WindowManager:
 class Game:
     """The real pomelo program in a window on `display`, its --log read as it is written."""
 
-    def __init__(self, display, binary, *args, scale="1", env=None):
+    def __init__(self, display, binary, *args, scale="1", env=None, seed="1"):
         self.display = display
         scale_args = ["--scale", scale] if scale else []
+        seed_args = ["--seed", seed] if seed else []
         self.process = subprocess.Popen(
-            [binary, *scale_args, "--seed", "1", "--log", *args], env=env or display.env(),
+            [binary, *scale_args, *seed_args, "--log", *args], env=env or display.env(),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.events = []
+        self.lines = []  # the log as written, for comparing logs byte for byte
         self._lock = threading.RLock()  # predicates may look at the log too
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -94,6 +96,7 @@ class Game:
     def _read(self):
         for line in self.process.stdout:
             with self._lock:
+                self.lines.append(line)
                 self.events.append(json.loads(line))
 
     def xdotool(self, *args):
