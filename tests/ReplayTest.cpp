@@ -372,7 +372,7 @@ TEST(Replay, AGameThatGoesAnotherWayStopsAtTheFirstDigestThatDiffers) {
         {"a tilt the other way", firstSteer, "x -1 40", "went another way between"},
         {"a press of another button", secondPress, "250000000 press hardClick",
          "went another way between"},
-        {"a digest's hash", digest, digestTime + " digest 3 0123456789abcdef",
+        {"a digest's hash", digest, digestTime + " digest 3 0123456789abcdef 0123456789abcdef",
          "went another way between 4."},
     };
     for (const auto& edit : edits) {
@@ -454,7 +454,7 @@ TEST(ReplayReader, ABadReplayIsOneErrorNamingItsLineAndNothingOfItRuns) {
         {"press secondClick\nwait 1\n", 1, "not a replay"},
         {"pomelo-replay 2 pomelo 1.0.0 seed 4\n", 1, "replay format '2'"},
         {"pomelo-replay 1 pomelo 1.0.0\n", 1, "PROGRAM VERSION seed N"},
-        {"pomelo-replay 1 pomelo 0.9.0 seed 4\n0 end 0 cbf29ce484222325\n", 1,
+        {"pomelo-replay 1 pomelo 0.9.0 seed 4\n0 end 0 cbf29ce484222325 cbf29ce484222325\n", 1,
          "recorded by 'pomelo 0.9.0', and this is pomelo 1.0.0"},
         {head + "100 jump\n", 2, "unknown input 'jump'"},
         {head + "soon press tapStart\n", 2, "'soon' is neither a time"},
@@ -467,12 +467,14 @@ TEST(ReplayReader, ABadReplayIsOneErrorNamingItsLineAndNothingOfItRuns) {
         {head + "100 pad x\n", 2, "pad takes a gamepad button"},
         {head + "100 state now\n", 2, "state takes nothing"},
         {head + "100 digest 3 xyz\n", 2, "digest takes the log's lines and hash"},
+        {head + "100 digest 3 0123456789abcdef\n", 2, "and the picture's"},
         {head + "100 gap 50\n", 2, "gap goes back in time, from 100 to 50"},
         {head + "100 state\n50 state\n", 3, "50 is earlier than the time on the line before"},
         {head + "100 state\n100 playon 200\n", 3, "playon follows the input that played on"},
         {head + "x 0.5 0\n", 2, "'0' is not a number of reads"},
         {head + "x fast\n", 2, "a tilt line is 'x VALUE'"},
-        {head + "100 end 0 cbf29ce484222325\n200 state\n", 3, "the replay ended at line 2"},
+        {head + "100 end 0 cbf29ce484222325 cbf29ce484222325\n200 state\n", 3,
+         "the replay ended at line 2"},
         {head + std::string(5000, 'x') + "\n", 2, "longer than 4096 bytes"},
     };
     for (const auto& c : cases) {
@@ -517,7 +519,7 @@ TEST(ReplayFormat, EveryLineReadsBackAsItWasWritten) {
         add(kind, [](ReplayEvent& e) { e.to = e.at + 2'000'000'001; });
     }
     for (const Kind kind : {Kind::digest, Kind::end}) {
-        add(kind, [](ReplayEvent& e) { e.digest = {42, 0x00ff00ff00ff00ffULL}; });
+        add(kind, [](ReplayEvent& e) { e.digest = {{42, 0x00ff00ff00ff00ffULL}, 7}; });
     }
     for (const ReplayEvent& event : events) {
         const std::string text = eventText(event);

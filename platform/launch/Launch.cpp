@@ -18,8 +18,9 @@ constexpr std::size_t kLargestScript = 64u << 20;
 // A day of play, recorded.
 constexpr std::size_t kLargestReplay = 512u << 20;
 
-// What a replay comes with: nothing else that plays, and no other seed.
-std::optional<std::string> clashWithReplay(const Options& options) {
+}  // namespace
+
+std::optional<std::string> replayClash(const Options& options) {
     const auto clash = [](std::string_view flag) {
         return "--replay holds all of the game's input and its seed: give no " + std::string(flag) +
                " with it";
@@ -31,8 +32,6 @@ std::optional<std::string> clashWithReplay(const Options& options) {
     if (options.record) return clash("--record");
     return std::nullopt;
 }
-
-}  // namespace
 
 std::string cannotReadScript(std::string_view name, std::string_view why) {
     std::string message = "cannot read script " + shownInput(name, kShownPathLength) + ": ";
@@ -86,10 +85,15 @@ std::optional<ParsedReplay> loadReplay(const std::string& path, const AppInfo& a
     const TextFile file = path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestReplay)
                                       : readTextFile(path, kLargestReplay);
     if (file.error) {
-        error = "cannot read replay " + shownInput(path, kShownPathLength) + ": " + *file.error;
+        error = cannotReadReplay(path, *file.error);
         return std::nullopt;
     }
-    ParsedReplay parsed = parseReplay(file.text, app.name, app.version);
+    return readReplay(file.text, app, error);
+}
+
+std::optional<ParsedReplay> readReplay(std::string_view text, const AppInfo& app,
+                                       std::string& error) {
+    ParsedReplay parsed = parseReplay(text, app.name, app.version);
     if (parsed.error) {
         error = "replay " + parsed.error->describe();
         return std::nullopt;
@@ -97,11 +101,17 @@ std::optional<ParsedReplay> loadReplay(const std::string& path, const AppInfo& a
     return parsed;
 }
 
+std::string cannotReadReplay(std::string_view name, std::string_view why) {
+    std::string message = "cannot read replay " + shownInput(name, kShownPathLength) + ": ";
+    message.append(why);
+    return message;
+}
+
 std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const AppInfo& app) {
     SteeringInputs inputs;
     std::string error;
     if (options.replay) {
-        if (const std::optional<std::string> clash = clashWithReplay(options)) {
+        if (const std::optional<std::string> clash = replayClash(options)) {
             reportError(app, *clash);
             return std::nullopt;
         }

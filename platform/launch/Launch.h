@@ -46,6 +46,13 @@ std::unique_ptr<Bot> loadBot(const Options& options, const AppInfo& app, std::ui
 // all the same; the caller says where it stops (cutShortText).
 std::optional<ParsedReplay> loadReplay(const std::string& path, const AppInfo& app,
                                        std::string& error);
+// The same for a replay's text, read already (a page downloaded it).
+std::optional<ParsedReplay> readReplay(std::string_view text, const AppInfo& app,
+                                       std::string& error);
+std::string cannotReadReplay(std::string_view name, std::string_view why);
+// What --replay may not come with (a script, a bot, a tilt file, a seed, a recording), as the
+// message that says so; nothing when it comes alone.
+std::optional<std::string> replayClash(const Options& options);
 
 // What the command line names for the game's input, read before anything opens: the seed (the
 // one given, the replay's, or one drawn from the system), the recorded tilt (--tilt-file), the

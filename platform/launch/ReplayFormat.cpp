@@ -60,9 +60,11 @@ constexpr Verb kVerbs[] = {
      "the time it played on at: '1502000000 playon 1900000000'"},
     {Kind::gap, "gap", Takes::instant, "the time the gap ended at: '1502000000 gap 1900000000'"},
     {Kind::digest, "digest", Takes::digest,
-     "the log's lines and hash: '1502000000 digest 7 5f0c3a91d2e84b17'"},
+     "the log's lines and hash and the picture's: '1502000000 digest 7 5f0c3a91d2e84b17 "
+     "93a1c0e4d2b76f05'"},
     {Kind::end, "end", Takes::digest,
-     "the log's lines and hash: '1502000000 end 7 5f0c3a91d2e84b17'"},
+     "the log's lines and hash and the picture's: '1502000000 end 7 5f0c3a91d2e84b17 "
+     "93a1c0e4d2b76f05'"},
 };
 
 const Verb& verbOf(Kind kind) {
@@ -152,7 +154,8 @@ std::string eventText(const ReplayEvent& event) {
             text += " " + std::to_string(event.to);
             break;
         case Takes::digest:
-            text += " " + std::to_string(event.digest.lines) + " " + hexText(event.digest.hash);
+            text += " " + std::to_string(event.digest.log.lines) + " " +
+                    hexText(event.digest.log.hash) + " " + hexText(event.digest.picture);
             break;
     }
     return text;
@@ -298,11 +301,14 @@ bool parseReplayLine(const TextLine& line, ReplayLine& out, ScriptError& error) 
             break;
         }
         case Takes::digest: {
-            const auto lines = given == 2 ? readWhole<std::int64_t>(w[2]) : std::nullopt;
-            const auto hash =
-                given == 2 && w[3].size() == 16 ? readWhole<std::uint64_t>(w[3], 16) : std::nullopt;
-            ok = lines && *lines >= 0 && hash;
-            if (ok) event.digest = {*lines, *hash};
+            const auto hex = [&](std::size_t i) {
+                return w[i].size() == 16 ? readWhole<std::uint64_t>(w[i], 16) : std::nullopt;
+            };
+            const auto lines = given == 3 ? readWhole<std::int64_t>(w[2]) : std::nullopt;
+            const auto log = given == 3 ? hex(3) : std::nullopt;
+            const auto picture = given == 3 ? hex(4) : std::nullopt;
+            ok = lines && *lines >= 0 && log && picture;
+            if (ok) event.digest = {{*lines, *log}, *picture};
             break;
         }
     }

@@ -9,8 +9,11 @@
 //     1502000000 down -1 160 276             the mouse (pointer -1) went down at (160, 276)
 //     1587000000 up -1 160 276
 //     x 0.5 40                               the next 40 tilt reads gave x = 0.5 g
-//     2000000000 digest 7 5f0c3a91d2e84b17   the event log so far: 7 lines, their hash
-//     9250000000 end 31 0b6d2c40f1e3a958     the recording stopped here, the log so
+//     2000000000 digest 7 5f0c3a91d2e84b17 93a1c0e4d2b76f05
+//                                            the event log so far (7 lines, their hash), and
+//                                            the picture shown (GameDigest.h)
+//     9250000000 end 31 0b6d2c40f1e3a958 6e41d0c8a2f39b17
+//                                            the recording stopped here, the game so
 //
 // An input line is "TIME VERB ARGUMENTS"; a tilt line "x VALUE [READS]" has no time: it gives
 // the value of the next accelerometer reads, in order, exactly (NumberText.h's exactText).
@@ -23,8 +26,8 @@
 
 #include "platform/Geometry.h"
 #include "platform/Time.h"
+#include "platform/launch/GameDigest.h"
 #include "platform/launch/KeyBindings.h"
-#include "platform/launch/LogDigest.h"
 #include "platform/launch/Script.h"
 #include "platform/launch/TiltArbiter.h"
 
@@ -71,7 +74,7 @@ struct ReplayEvent {
     PadButton button = PadButton::a;
     std::string action;  // press: the button's action; focus: what it did
     Nanoseconds to = 0;
-    LogDigest digest;
+    GameDigest digest;
 };
 
 // `reads` accelerometer reads in a row that gave `x`.

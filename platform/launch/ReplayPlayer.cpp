@@ -61,13 +61,20 @@ void ReplayPlayer::fail(int line, std::string message) {
 }
 
 bool ReplayPlayer::check(const ReplayEvent& digestLine, const DigestingSink& log,
-                         Nanoseconds since) {
+                         std::uint64_t picture, Nanoseconds since) {
     const LogDigest& digest = log.digest();
-    if (digest == digestLine.digest) return true;
-    std::string message = "the game went another way between " + EventLog::seconds(since) +
-                          " s and " + EventLog::seconds(digestLine.at) +
-                          " s: by then its log has " + std::to_string(digest.lines) +
-                          " lines, the recorded game's " + std::to_string(digestLine.digest.lines);
+    const std::string between = "the game went another way between " + EventLog::seconds(since) +
+                                " s and " + EventLog::seconds(digestLine.at) + " s: ";
+    if (digest == digestLine.digest.log) {
+        if (picture == digestLine.digest.picture) return true;
+        fail(digestLine.line, between +
+                                  "its log agrees, but what it shows does not (something lies "
+                                  "elsewhere: the cloud, a fruit, a burr, a screen)");
+        return false;
+    }
+    std::string message = between + "by then its log has " + std::to_string(digest.lines) +
+                          " lines, the recorded game's " +
+                          std::to_string(digestLine.digest.log.lines);
     if (!log.firstLineSinceMark().empty()) {
         message +=
             "; its first since " + EventLog::seconds(since) + " s: " + log.firstLineSinceMark();

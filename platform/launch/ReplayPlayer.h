@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/Accelerometer.h"
-#include "platform/launch/LogDigest.h"
+#include "platform/launch/GameDigest.h"
 #include "platform/launch/ReplayReader.h"
 
 namespace pomelo::platform {
@@ -44,8 +44,10 @@ class ReplayPlayer {
     void stop() { stopped_ = true; }
     bool playing() const { return !ended_ && !error_ && !stopped_; }
 
-    // Whether the log agrees with a digest line; says so (and fails) when it does not.
-    bool check(const ReplayEvent& digestLine, const DigestingSink& log, Nanoseconds since);
+    // Whether the game agrees with a digest line: its log (`log`) and its picture (`picture`,
+    // GameDigest.h); says so (and fails) when it does not.
+    bool check(const ReplayEvent& digestLine, const DigestingSink& log, std::uint64_t picture,
+               Nanoseconds since);
     // Whether the game has read the tilt no more often than the recorded game, and at the end
     // (`atEnd`) exactly as often; says so (and fails) when it has not.
     bool checkTiltReads(const ReplayEvent& line, bool atEnd);

@@ -12,7 +12,7 @@ bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-ReplayEvent digestEvent(ReplayEvent::Kind kind, Nanoseconds now, const LogDigest& digest) {
+ReplayEvent digestEvent(ReplayEvent::Kind kind, Nanoseconds now, const GameDigest& digest) {
     ReplayEvent event;
     event.kind = kind;
     event.at = now;
@@ -61,8 +61,7 @@ void ReplayRecorder::tiltRead(double x) {
     pending_ = TiltRun{x, 1, 0};
 }
 
-void ReplayRecorder::digestIfDue(Nanoseconds now, const LogDigest& digest) {
-    if (now < nextDigestAt_) return;
+void ReplayRecorder::digest(Nanoseconds now, const GameDigest& digest) {
     nextDigestAt_ = now + kDigestInterval;
     record(digestEvent(ReplayEvent::Kind::digest, now, digest));
 }
@@ -86,7 +85,7 @@ std::optional<Nanoseconds> ReplayRecorder::flushDue() const {
     return lastFlushAt_ + kFlushInterval;
 }
 
-bool ReplayRecorder::finish(Nanoseconds now, const LogDigest& digest) {
+bool ReplayRecorder::finish(Nanoseconds now, const GameDigest& digest) {
     if (!finished_) {
         record(digestEvent(ReplayEvent::Kind::end, now, digest));
         flush(lastFlushAt_);
@@ -95,7 +94,7 @@ bool ReplayRecorder::finish(Nanoseconds now, const LogDigest& digest) {
     return !failed_;
 }
 
-std::string ReplayRecorder::text(Nanoseconds now, const LogDigest& digest) const {
+std::string ReplayRecorder::text(Nanoseconds now, const GameDigest& digest) const {
     std::string text = kept_;
     if (pending_) text.append(tiltRunText(*pending_)).append("\n");
     if (!finished_) {

@@ -28,9 +28,10 @@ class ReplayRecorder {
     void record(const ReplayEvent& event);
     // One accelerometer read gave `x`.
     void tiltRead(double x);
-    // Writes a digest of the log at `now` once a second of the game's clock has passed since
-    // the last one.
-    void digestIfDue(Nanoseconds now, const LogDigest& digest);
+    // Whether a digest of the game is due at `now`: once a second of the game's clock has
+    // passed since the last one. Then digest() writes it.
+    bool digestDue(Nanoseconds now) const { return now >= nextDigestAt_; }
+    void digest(Nanoseconds now, const GameDigest& digest);
 
     // Hands everything written so far to `out` once a second of the front end's clock has
     // passed since it last did; when that will be, while there is something to hand on.
@@ -39,12 +40,12 @@ class ReplayRecorder {
 
     // Writes the end line at `now` and hands everything on. Returns false when any of the
     // replay could not be written. Nothing is recorded after it.
-    bool finish(Nanoseconds now, const LogDigest& digest);
+    bool finish(Nanoseconds now, const GameDigest& digest);
     bool failed() const { return failed_; }
     bool finished() const { return finished_; }
 
     // The replay kept in memory, as it would end at `now`.
-    std::string text(Nanoseconds now, const LogDigest& digest) const;
+    std::string text(Nanoseconds now, const GameDigest& digest) const;
 
   private:
     void write(const std::string& line);

@@ -115,11 +115,17 @@ void Session::record(const ReplayEvent& event) {
 
 bool Session::finishRecording() {
     if (!recorder_) return true;
-    return recorder_->finish(clock_->now(), logDigest_.digest());
+    return recorder_->finish(clock_->now(), gameDigest());
 }
 
 std::string Session::replayText() const {
-    return recorder_ ? recorder_->text(clock_->now(), logDigest_.digest()) : std::string();
+    return recorder_ ? recorder_->text(clock_->now(), gameDigest()) : std::string();
+}
+
+GameDigest Session::gameDigest() const {
+    DrawList picture;
+    if (const Window* window = runtime_.keyWindow()) window->buildDrawList(picture);
+    return {logDigest_.digest(), pictureDigest(picture)};
 }
 
 void Session::personTookOver() {
@@ -207,7 +213,7 @@ bool Session::step(Nanoseconds frontEndNow) {
         changed = true;
     }
     clock_->setNow(now);
-    if (recorder_) recorder_->digestIfDue(now, logDigest_.digest());
+    if (recorder_ && recorder_->digestDue(now)) recorder_->digest(now, gameDigest());
     return changed;
 }
 

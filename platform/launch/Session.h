@@ -26,8 +26,8 @@
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
+#include "platform/launch/GameDigest.h"
 #include "platform/launch/KeyBindings.h"
-#include "platform/launch/LogDigest.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/ReplayPlayer.h"
 #include "platform/launch/ReplayReader.h"
@@ -241,6 +241,8 @@ class Session {
     // What a recorded input's line holds, stamped now.
     ReplayEvent inputEvent(ReplayEvent::Kind kind) const;
     void record(const ReplayEvent& event);
+    // The log so far and the picture now, as a replay's digest line holds them.
+    GameDigest gameDigest() const;
     void startRecording(SessionSettings::Recording recording, std::uint64_t seed);
     void startReplay();
     // Delivers the replay's next line, due now (SessionReplay.cpp); `now` moves on when the

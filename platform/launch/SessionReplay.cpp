@@ -135,7 +135,7 @@ void Session::deliver(const ReplayEvent& event, Nanoseconds& now) {
             break;
         case Kind::digest:
         case Kind::end:
-            if (player_->check(event, logDigest_, agreedAt_)) {
+            if (player_->check(event, logDigest_, gameDigest().picture, agreedAt_)) {
                 agreedAt_ = event.at;
                 logDigest_.mark();
             }

@@ -23,6 +23,9 @@
 // lock taken away while a game is played, pauses it behind the platform's pause sign; a tap or
 // a key plays on.
 //
+// With ?record the session keeps a replay of the game in the page, which offers it as a download;
+// ?replay=NAME plays one in real time until the player takes over.
+//
 // Lacks, beside the desktop: gamepads, recorded tilt files, a fullscreen key (the browser has
 // its own, and the installed app is fullscreen by its manifest).
 
@@ -60,6 +63,8 @@ class BrowserFrontEnd final : public FrontEnd {
 
     // For the tests and benchmarks (see PageBridge.h): the figures as one JSON object.
     std::string figures() const;
+    // The replay that ?record keeps, as it would end now.
+    std::string replayText() const { return session_.replayText(); }
     std::optional<Point> buttonCentre(std::string_view action) const;
 
   private:
@@ -90,6 +95,7 @@ class BrowserFrontEnd final : public FrontEnd {
     bool repaintWanted_ = true;
     bool wakeLockHeld_ = false;
     bool reportedScriptError_ = false;
+    bool reportedReplayError_ = false;
 };
 
 // "pomelo: <message>" on the page and in the console.

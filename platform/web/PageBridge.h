@@ -9,8 +9,11 @@ extern "C" {
 // Page → game.
 // Launches the game: `seed` is the page's seed= parameter or null, `log` whether log= was
 // given, `script` the downloaded script=NAME or null, `autoplay` the autoplay= parameter ("" for
-// a bare ?autoplay, which is every level in turn) or null.
-void pomelo_launch(const char* seed, int log, const char* script, const char* autoplay);
+// a bare ?autoplay, which is every level in turn) or null, `replayName` and `replay` the
+// replay=NAME parameter and the downloaded replay or null, `record` whether record was given
+// (the page keeps a replay of the game, for pomelo_replay).
+void pomelo_launch(const char* seed, int log, const char* script, const char* autoplay,
+                   const char* replayName, const char* replay, int record);
 // One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
 void pomelo_motion(double x, double y, double z);
 // The system took the screen's wake lock away while the page was shown.
@@ -20,17 +23,23 @@ void pomelo_repaint();
 // The figures for the tests and benchmarks, as one JSON object (valid until the next call):
 // timerFirings, tiltReads (accelerometer updates delivered), frames (drawn), motionSamples
 // (readings taken as samples), suspended, playing (a game is being played on the screen
-// shown), gameSeconds (the game's clock, where the last step left it).
+// shown), replaying (a replay drives the game), gameSeconds (the game's clock, where the last
+// step left it).
 const char* pomelo_figures();
 // The script that `name` names could not be fetched: shows why, as the desktop would.
 void pomelo_script_unreadable(const char* name, const char* why);
+// The same for the replay.
+void pomelo_replay_unreadable(const char* name, const char* why);
+// The replay recorded so far, as it would end now (valid until the next call); empty without
+// ?record.
+const char* pomelo_replay();
 // Where the shown button wired to `action` stands on the top screen, in window points: axis 0
 // is x, 1 is y; -1 when there is no such button. For the tests, which tap what a player sees.
 double pomelo_button_centre(const char* action, int axis);
 
 // Game → page.
-// Fits the canvas, starts listening where no permission is needed, downloads the script, and
-// then calls pomelo_launch.
+// Fits the canvas, starts listening where no permission is needed, downloads the script and the
+// replay, and then calls pomelo_launch.
 void pomelo_page_start();
 // From inside a tap's event handler: the first tap asks for motion data where the browser
 // wants a user's gesture for it (iOS).

@@ -1,6 +1,7 @@
 // The page's side of the browser front end, linked into pomelo.js as an emscripten library: the
 // canvas and its fit to the viewport, the motion sensor and its permission, the screen wake
-// lock, the query parameters, the script's download and the console. The C++ side owns the
+// lock, the query parameters, the downloads of the script and the replay, the replay's own
+// download link (?record), and the console. The C++ side owns the
 // game's time and input; what it asks of the page is below, each function named as in
 // PageBridge.h.
 
@@ -12,6 +13,7 @@ mergeInto(LibraryManager.library, {
     rasters: null,  // made at start: a library's objects reach the page as source text
     fonts: '"DejaVu Sans", Verdana, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif',
     permissionAsked: false,
+    replayLink: null,
     wakeLockWanted: false,
     wakeLock: null,
     firstFrameAt: null,
@@ -19,7 +21,9 @@ mergeInto(LibraryManager.library, {
     // The canvas at the device's pixel ratio, as large as the viewport allows at 2:3.
     fit: function() {
       var canvas = PomeloPage.canvas;
-      var width = Math.min(window.innerWidth, window.innerHeight * 2 / 3);
+      // Room above and below for the replay's link, which lies outside the picture.
+      var height = window.innerHeight - (PomeloPage.replayLink ? 48 : 0);
+      var width = Math.min(window.innerWidth, height * 2 / 3);
       var height = width * 3 / 2;
       canvas.style.width = width + 'px';
       canvas.style.height = height + 'px';
@@ -91,16 +95,53 @@ mergeInto(LibraryManager.library, {
       return pointer;
     },
 
-    launch: function(scriptText) {
+    launch: function(scriptText, replayText) {
       var query = new URLSearchParams(window.location.search);
-      var seed = query.get('seed');
-      var seedPointer = PomeloPage.passString(seed);
-      var scriptPointer = PomeloPage.passString(scriptText);
-      var autoplayPointer = PomeloPage.passString(query.get('autoplay'));
-      _pomelo_launch(seedPointer, query.has('log') ? 1 : 0, scriptPointer, autoplayPointer);
-      _free(seedPointer);
-      _free(scriptPointer);
-      _free(autoplayPointer);
+      var pointers = [query.get('seed'), scriptText, query.get('autoplay'), query.get('replay'),
+                      replayText === undefined ? null : replayText].map(PomeloPage.passString);
+      _pomelo_launch(pointers[0], query.has('log') ? 1 : 0, pointers[1], pointers[2], pointers[3],
+                     pointers[4], query.has('record') ? 1 : 0);
+      pointers.forEach(function(pointer) { _free(pointer); });
+      if (query.has('record')) PomeloPage.offerReplay();
+      PomeloPage.fit();
+    },
+
+    // A small link below the picture that saves the replay kept so far as a file: made on the
+    // page from its own memory, sent nowhere.
+    offerReplay: function() {
+      var link = document.createElement('a');
+      link.id = 'replay-link';
+      link.href = '#';
+      link.textContent = 'Save the replay';
+      link.addEventListener('click', function() {
+        if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
+        link.dataset.url = URL.createObjectURL(new Blob([window.pomeloReplay()], {type: 'text/plain'}));
+        link.href = link.dataset.url;
+        link.download = 'pomelo-' + new Date().toISOString().replace(/[:.]/g, '-') + '.replay';
+      });
+      document.body.appendChild(link);
+      PomeloPage.replayLink = link;
+    },
+
+    // A file named by the query (script=NAME, replay=NAME), from the page's own site like
+    // everything else the page loads: its text, or null when the query names none or it cannot
+    // be had (`unreadable` is told why).
+    download: function(name, unreadable) {
+      if (name === null) return Promise.resolve(null);
+      var url = new URL(name, window.location.href);
+      var failed = function(why) {
+        var namePointer = PomeloPage.passString(name);
+        var whyPointer = PomeloPage.passString(why);
+        unreadable(namePointer, whyPointer);
+        _free(namePointer);
+        _free(whyPointer);
+        return null;
+      };
+      if (url.origin !== window.location.origin) return Promise.resolve(failed('it is not on this site'));
+      return fetch(url).then(function(response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return response.text();
+      }).catch(function(error) { return failed(error.message); });
     },
 
     wrapLines: function(context, text, width) {
@@ -153,34 +194,17 @@ mergeInto(LibraryManager.library, {
       _free(pointer);
       return centre.x < 0 ? null : centre;
     };
-    var name = new URLSearchParams(window.location.search).get('script');
-    if (name === null) {
-      PomeloPage.launch(null);
-      PomeloPage.fit();
-      return;
-    }
-    // A script comes from the page's own site, like everything else the page loads.
-    var url = new URL(name, window.location.href);
-    var failed = function(why) {
-      var namePointer = PomeloPage.passString(name);
-      var whyPointer = PomeloPage.passString(why);
-      _pomelo_script_unreadable(namePointer, whyPointer);
-      _free(namePointer);
-      _free(whyPointer);
-      PomeloPage.launch(null);
-      PomeloPage.fit();
+    window.pomeloReplay = function() {
+      return UTF8ToString(_pomelo_replay());
     };
-    if (url.origin !== window.location.origin) {
-      failed('it is not on this site');
+    var query = new URLSearchParams(window.location.search);
+    if (!query.has('script') && !query.has('replay')) {
+      PomeloPage.launch(null);
       return;
     }
-    fetch(url).then(function(response) {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      return response.text();
-    }).then(function(text) {
-      PomeloPage.launch(text);
-      PomeloPage.fit();
-    }, function(error) { failed(error.message); });
+    Promise.all([PomeloPage.download(query.get('script'), _pomelo_script_unreadable),
+                 PomeloPage.download(query.get('replay'), _pomelo_replay_unreadable)])
+      .then(function(texts) { PomeloPage.launch(texts[0], texts[1]); });
   },
 
   // Taps are the user gestures that iOS lets ask for motion data; the first one asks.

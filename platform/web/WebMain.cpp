@@ -51,13 +51,41 @@ using pomelo::platform::page;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* script,
-                                        const char* autoplay) {
+                                        const char* autoplay, const char* replayName,
+                                        const char* replay, int record) {
     using namespace pomelo::platform;
     const AppInfo& app = *launchedApp;
     SessionSettings settings;
     settings.controls = browserControlsForPlayers();
     settings.pauseHint = browserPauseHint();
     settings.botSign = browserBotSign();
+    settings.replaySign = browserReplaySign();
+    if (log) settings.log = &consoleLog;
+    if (replay) {
+        // The desktop's rules for --replay, and its messages; the game goes on without it.
+        Options asked;
+        asked.replay = replayName;
+        if (seed) asked.seed = 0;
+        if (script) asked.script = "";
+        if (autoplay) asked.autoplay = "";
+        if (record) asked.record = "";
+        std::string error;
+        if (const std::optional<std::string> clash = replayClash(asked)) {
+            web::showMessage(app, *clash);
+        } else if (std::optional<ParsedReplay> parsed = readReplay(replay, app, error)) {
+            if (parsed->cut) web::showMessage(app, cutShortText(replayName, *parsed->cut));
+            settings.replay = std::move(parsed);
+            page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
+            page->listen();
+            return;
+        } else {
+            web::showMessage(app, error);
+        }
+    }
+    if (record) {
+        settings.record =
+            SessionSettings::Recording{nullptr, app.name, app.version, "recorded in a browser"};
+    }
     if (seed) {
         // The desktop's rules for --seed, and its message.
         const ParsedCommandLine parsed = parseCommandLine({"--seed", seed});
@@ -67,7 +95,6 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
             settings.seed = parsed.options.seed;
         }
     }
-    if (log) settings.log = &consoleLog;
     if (script) {
         ParsedScript parsed = parseScript(script);
         if (parsed.error) {
@@ -109,6 +136,17 @@ EMSCRIPTEN_KEEPALIVE const char* pomelo_figures() {
 EMSCRIPTEN_KEEPALIVE void pomelo_script_unreadable(const char* name, const char* why) {
     using namespace pomelo::platform;
     web::showMessage(*launchedApp, cannotReadScript(name, why));
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_replay_unreadable(const char* name, const char* why) {
+    using namespace pomelo::platform;
+    web::showMessage(*launchedApp, cannotReadReplay(name, why));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pomelo_replay() {
+    static std::string text;
+    text = page ? page->replayText() : "";
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double pomelo_button_centre(const char* action, int axis) {

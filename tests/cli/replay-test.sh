@@ -88,7 +88,7 @@ wait "$game"
 status=$?
 exec 3>&-
 [ "$status" -eq 0 ] || fail "SIGINT ended a headless recording with status $status: $(cat "$work/err")"
-tail -1 "$work/interrupted.replay" | grep -q ' end [0-9]* [0-9a-f]*$' ||
+tail -1 "$work/interrupted.replay" | grep -Eq ' end [0-9]+ [0-9a-f]{16} [0-9a-f]{16}$' ||
     fail "SIGINT left the replay without its end line: $(tail -1 "$work/interrupted.replay")"
 "$pomelo" --headless --replay "$work/interrupted.replay" >"$work/interrupted.again" 2>"$work/err" ||
     fail "the interrupted recording does not replay: $(cat "$work/err")"

@@ -11,6 +11,8 @@ P and Enter. Then:
 - `pomelo --headless --replay` writes the window's log, byte for byte, `time` included;
 - `pomelo --replay` shows it in a window in real time, writing the same log as it goes;
 - a key pressed during that demo takes over: what the recording did next never happens.
+
+With POMELO_KEEP_REPLAY=PATH the recorded replay is kept there (tests/replays/ keeps one).
 """
 
 import os
@@ -149,7 +151,10 @@ def main():
         display = VirtualDisplay()
         manager = WindowManager(display)
         try:
-            recorded_log, _ = record(display, binary, path)
+            recorded_log, replay = record(display, binary, path)
+            if os.environ.get("POMELO_KEEP_REPLAY"):
+                with open(os.environ["POMELO_KEEP_REPLAY"], "w") as kept:
+                    kept.write(replay)
             replay_headless(binary, path, recorded_log)
             replay_in_window(display, binary, path, recorded_log)
             take_over(display, binary, path, recorded_log)

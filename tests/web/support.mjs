@@ -11,6 +11,7 @@ import { chromium } from 'playwright-core';
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = resolve(process.env.POMELO_WEB_SITE ?? join(here, '../../build/web/site'));
 export const scriptsDir = resolve(join(here, 'scripts'));
+export const replaysDir = resolve(join(here, '../replays'));
 export const chromiumPath = process.env.POMELO_CHROMIUM ?? '/usr/lib/chromium/chromium';
 
 const types = {
@@ -21,9 +22,11 @@ const types = {
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
   '.pomelo': 'text/plain; charset=utf-8',
+  '.replay': 'text/plain; charset=utf-8',
 };
 
-// Serves the site (or the folder `root`), and tests/scripts/ under /scripts/. `requests` lists
+// Serves the site (or the folder `root`), tests/web/scripts/ under /scripts/ and the kept
+// replays (tests/replays/) under /replays/. `requests` lists
 // every path asked for. Each file is sent with `Cache-Control: no-cache`, or with `caching:
 // 'file-times'` as a plain static host sends it: no Cache-Control, the file's time as its
 // Last-Modified and a 304 to a request whose If-Modified-Since is no older, which leaves a browser
@@ -35,7 +38,9 @@ export async function startServer({ root: siteRoot = siteDir, caching = 'no-cach
     requests.push(path);
     const [root, rest] = path.startsWith('/scripts/')
       ? [scriptsDir, path.slice('/scripts/'.length)]
-      : [siteRoot, path === '/' ? 'index.html' : path.slice(1)];
+      : path.startsWith('/replays/')
+        ? [replaysDir, path.slice('/replays/'.length)]
+        : [siteRoot, path === '/' ? 'index.html' : path.slice(1)];
     const file = normalize(join(root, rest));
     try {
       const info = await stat(file);

@@ -1,12 +1,14 @@
 #pragma once
 
-// A digest of an event log as it is written: how many lines, and a 64-bit FNV-1a hash of their
-// bytes, each line with its newline. A replay carries digests of the log so far, so that playing
-// it again can tell at once where the game went another way.
+// Digests of a game as a replay checks it: of the event log as it is written (how many lines,
+// and a 64-bit FNV-1a hash of their bytes, each line with its newline), and of the picture the
+// game shows. A replay carries both every second, so that playing it again tells at once where
+// the game went another way, even before its log shows it (a cloud that moves by a point less).
 
 #include <cstdint>
 #include <string>
 
+#include "platform/DrawList.h"
 #include "platform/LineSink.h"
 
 namespace pomelo::platform {
@@ -17,6 +19,17 @@ struct LogDigest {
     std::uint64_t hash = kEmptyHash;
     friend bool operator==(const LogDigest&, const LogDigest&) = default;
 };
+
+// What a replay's digest line holds.
+struct GameDigest {
+    LogDigest log;
+    std::uint64_t picture = 0;  // pictureDigest of the key window's picture
+    friend bool operator==(const GameDigest&, const GameDigest&) = default;
+};
+
+// The images of `picture` and where they lie: what a game shows of its state on every front end
+// alike (texts are left out: the About screen names the front end's own controls).
+std::uint64_t pictureDigest(const DrawList& picture);
 
 // Digests every line on its way to `next` (not owned; null for a log that goes nowhere else).
 class DigestingSink final : public LineSink {
