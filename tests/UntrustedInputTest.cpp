@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 
 #include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
+#include "platform/launch/FileLineSink.h"
+#include "platform/launch/Launch.h"
 #include "platform/launch/LineStream.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
@@ -153,14 +156,16 @@ TEST(TextFile, ADashIsAFileNamedSoNotStandardInput) {
     ::rmdir(dir.c_str());
 }
 
-// One end of a pipe that a thread writes `text` into, then closes.
+// One end of a pipe that a thread writes `text` into, after `pause`, then closes.
 class PipeWriter {
   public:
-    explicit PipeWriter(std::string text) {
+    explicit PipeWriter(std::string text,
+                        std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
         // The reader may stop before the writer is done: the writer then sees an error.
         std::signal(SIGPIPE, SIG_IGN);
         EXPECT_EQ(::pipe(fds_), 0);
-        writer_ = std::thread([this, text = std::move(text)] {
+        writer_ = std::thread([this, text = std::move(text), pause] {
+            std::this_thread::sleep_for(pause);
             std::size_t at = 0;
             while (at < text.size()) {
                 const ssize_t n = ::write(fds_[1], text.data() + at, text.size() - at);
@@ -182,18 +187,31 @@ class PipeWriter {
 };
 
 TEST(LineStream, GivesTheLinesOfTheTextAsLineReaderDoes) {
-    const std::string text = "\xef\xbb\xbfpress secondClick # go\n\n  \nwait\t1.5\r\nstate";
-    PipeWriter pipe(text);
-    LineStream stream(pipe.readEnd());
-    LineReader reader(text);
-    TextLine fromStream;
-    TextLine fromText;
-    while (reader.next(fromText)) {
-        ASSERT_EQ(stream.next(fromStream), LineStream::Status::line);
-        EXPECT_EQ(fromStream.number, fromText.number);
-        EXPECT_EQ(fromStream.words, fromText.words);
+    const std::string bom = "\xef\xbb\xbf";
+    // A line of exactly the longest length, once without the byte order mark before it.
+    const std::string longest = "state" + std::string(kLongestLine - 5, ' ');
+    const std::string texts[] = {
+        bom + "press secondClick # go\n\n  \nwait\t1.5\r\nstate",
+        // Whether or not its newline has arrived when the stream looks at it.
+        bom + longest,
+        bom + longest + "\nwait 1",
+        bom + longest + "x",
+        longest + "x\nstate",
+    };
+    for (const std::string& text : texts) {
+        PipeWriter pipe(text);
+        LineStream stream(pipe.readEnd());
+        LineReader reader(text);
+        TextLine fromStream;
+        TextLine fromText;
+        while (reader.next(fromText)) {
+            ASSERT_EQ(stream.next(fromStream), LineStream::Status::line) << text.size();
+            EXPECT_EQ(fromStream.number, fromText.number) << text.size();
+            EXPECT_EQ(fromStream.tooLong, fromText.tooLong) << text.size();
+            EXPECT_EQ(fromStream.words, fromText.words) << text.size();
+        }
+        EXPECT_EQ(stream.next(fromStream), LineStream::Status::end) << text.size();
     }
-    EXPECT_EQ(stream.next(fromStream), LineStream::Status::end);
 }
 
 TEST(LineStream, ALineWithNoEndIsTooLongBeforeTheStreamEnds) {
@@ -268,6 +286,121 @@ TEST(LineStream, AReadErrorIsAFailureNotTheEnd) {
     EXPECT_EQ(stream.next(line), LineStream::Status::failed);
     EXPECT_EQ(stream.error(), "Is a directory");
     ::close(fd);
+}
+
+TEST(ScriptStream, ANamedPipeIsTakenAsItArrivesWithoutWaitingForItsWriter) {
+    const std::string dir = ::testing::TempDir() + "/script-stream-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    std::optional<LoadedScript> loaded = loadScriptOrStream(fifo, error);
+    ASSERT_TRUE(loaded && loaded->stream) << error;
+    ScriptStream& stream = *loaded->stream;
+    std::vector<ScriptCommand::Kind> taken;
+    const auto take = [&] {
+        return stream.takeArrived([&](ScriptCommand c) { taken.push_back(c.kind); });
+    };
+    // No writer yet: nothing, and no end.
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    EXPECT_GE(stream.fd(), 0);
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    // A line is taken once its newline is there.
+    ASSERT_EQ(::write(writer, "press secondClick\nwait 1", 24), 24);
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    EXPECT_EQ(taken, std::vector{ScriptCommand::Kind::press});
+    ASSERT_EQ(::write(writer, "\nstate\n", 7), 7);
+    EXPECT_EQ(take(), ScriptStream::State::open);
+    EXPECT_EQ(taken.size(), 3u);
+    // The writer goes: the end, and nothing more to watch.
+    ::close(writer);
+    EXPECT_EQ(take(), ScriptStream::State::ended);
+    EXPECT_EQ(stream.fd(), -1);
+    loaded.reset();
+
+    // A bad line stops it, with the message a script file's bad line gets.
+    loaded = loadScriptOrStream(fifo, error);
+    ASSERT_TRUE(loaded && loaded->stream) << error;
+    const int second = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_EQ(::write(second, "state\njump\nstate\n", 17), 17);
+    taken.clear();
+    EXPECT_EQ(loaded->stream->takeArrived([&](ScriptCommand c) { taken.push_back(c.kind); }),
+              ScriptStream::State::failed);
+    EXPECT_EQ(taken, std::vector{ScriptCommand::Kind::state});
+    EXPECT_EQ(loaded->stream->error(),
+              "script line 2: unknown command 'jump' (expected press, tilt, wait or state)");
+    ::close(second);
+    loaded.reset();
+
+    // Anything else is read whole, now, as a script file is.
+    loaded = loadScriptOrStream("/dev/zero", error);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(error, "cannot read script '/dev/zero': not a regular file or a pipe");
+    const std::string file = dir + "/walk.pomelo";
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs("state\nwait 1\n", out);
+    std::fclose(out);
+    loaded = loadScriptOrStream(file, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_FALSE(loaded->stream);
+    EXPECT_EQ(loaded->commands.size(), 2u);
+    ::unlink(file.c_str());
+    ::unlink(fifo.c_str());
+    ::rmdir(dir.c_str());
+}
+
+void makeNonBlocking(int fd) {
+    ASSERT_EQ(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+}
+
+TEST(NonBlockingDescriptors, AreWaitedOnNotTakenForTheEndOrAnError) {
+    // Long enough that the reader asks before there is anything: "try again", at once.
+    constexpr std::chrono::milliseconds kPause(100);
+    {
+        PipeWriter pipe("wait 1\n", kPause);
+        makeNonBlocking(pipe.readEnd());
+        LineStream stream(pipe.readEnd());
+        TextLine line;
+        EXPECT_EQ(stream.next(line), LineStream::Status::line) << stream.error();
+        EXPECT_EQ(stream.next(line), LineStream::Status::end);
+    }
+    {
+        // The window reads a script on standard input whole.
+        PipeWriter pipe("state\n", kPause);
+        makeNonBlocking(pipe.readEnd());
+        const int savedInput = ::dup(STDIN_FILENO);
+        ASSERT_EQ(::dup2(pipe.readEnd(), STDIN_FILENO), STDIN_FILENO);
+        const TextFile file = readTextFile(ReadableFile::standardInput(), 1024);
+        ::dup2(savedInput, STDIN_FILENO);
+        ::close(savedInput);
+        EXPECT_FALSE(file.error) << *file.error;
+        EXPECT_EQ(file.text, "state\n");
+    }
+    {
+        // A log into a pipe that fills up and is read a moment later.
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        makeNonBlocking(fds[1]);
+        std::size_t received = 0;
+        std::thread reader([&] {
+            std::this_thread::sleep_for(kPause);
+            char buffer[16384];
+            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+                received += static_cast<std::size_t>(n);
+        });
+        {
+            FileLineSink log(fds[1]);
+            const std::string line(999, 'x');
+            for (int i = 0; i < 1000; ++i) log.writeLine(line);
+            EXPECT_TRUE(log.flush()) << log.error();
+        }
+        ::close(fds[1]);
+        reader.join();
+        ::close(fds[0]);
+        EXPECT_EQ(received, 1000u * 1000u);
+    }
 }
 
 TEST(CommandLine, EchoesBadFlagsEscapedAndTakesAutoplayWithOrWithoutALevel) {

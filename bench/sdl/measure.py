@@ -224,9 +224,9 @@ def main():
             ticks["BM_TickThroughRunLoop"], ticks["BM_Tick"])
         add("one tick through the run loop (ns), against the tick and its steering",
             ticks["BM_TickThroughRunLoop"], ticks["BM_TickWithItsSteering"])
-        on_the_spot = game["stats"].get("rasterised-on-the-spot", "?")
-        print(f"run {run + 1}/{args.runs} done (images rasterised on the spot while playing: "
-              f"{on_the_spot})", file=sys.stderr)
+        not_ready = game["stats"].get("images-not-ready", "?")
+        print(f"run {run + 1}/{args.runs} done (images a frame wanted before they were ready: "
+              f"{not_ready})", file=sys.stderr)
 
     def spread(values):
         return f"{statistics.median(values):.2f} ({min(values):.2f}-{max(values):.2f})"

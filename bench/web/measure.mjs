@@ -5,6 +5,9 @@
 //     (60 Hz here) and with the CPU throttled 4× (CDP), rounds interleaved, medians;
 //   - load to first frame: navigation start to the first picture on the canvas, cold and with
 //     the service worker's cache, medians;
+//   - a cold load on a slow link (DevTools' slow 4G: 400 ms, 50,000 B/s): when the page first
+//     paints (the name and the loading bar), when pomelo.wasm has arrived, the first frame and
+//     the first whole frame (the loading sign down), medians;
 //   - the page's memory (JS heap and wasm memory) after 1 minute and after N minutes of play by
 //     a bot that taps the buttons and holds keys, as a player would.
 //
@@ -104,6 +107,33 @@ async function firstFrame(browser, server, warm) {
   }
 }
 
+async function slowLinkLoad(browser, server) {
+  const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+  try {
+    await context.addInitScript(() => {
+      new MutationObserver(() => {
+        if (document.getElementById('loading')?.hidden) window.signDownAt ??= performance.now();
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+    });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 400, downloadThroughput: 50_000, uploadThroughput: 50_000 });
+    await page.goto(server.url, { waitUntil: 'commit' });
+    await page.waitForFunction(() => window.signDownAt !== undefined, null, { timeout: 60_000 });
+    return page.evaluate(() => ({
+      paint: performance.getEntriesByName('first-contentful-paint')[0].startTime,
+      wasm: performance.getEntriesByType('resource').find((e) => e.name.endsWith('/pomelo.wasm'))
+        .responseEnd,
+      frame: window.pomeloStats().firstFrameAt,
+      signDown: window.signDownAt,
+    }));
+  } finally {
+    await context.close();
+  }
+}
+
 async function memory(page) {
   const { usedSize } = await page.cdp.send('Runtime.getHeapUsage');
   const s = await stats(page);
@@ -176,6 +206,12 @@ try {
   }
   console.log(`load to first frame: cold ${round1(median(cold))} ms, ` +
     `from the service worker's cache ${round1(median(warm))} ms (medians of ${cold.length})`);
+
+  const slow = [];
+  for (let i = 0; i < 2 * rounds + 1; ++i) slow.push(await slowLinkLoad(browser, server));
+  const at = (key) => Math.round(median(slow.map((r) => r[key])));
+  console.log(`slow 4G, cold: first paint ${at('paint')} ms, pomelo.wasm in ${at('wasm')} ms, ` +
+    `first frame ${at('frame')} ms, loading sign down ${at('signDown')} ms (medians of ${slow.length})`);
 
   if (minutes > 0) {
     const soaked = await soak(browser, server, minutes);

@@ -2,7 +2,9 @@
 // flags, and hands the process to the chosen front end, the window (SDL2) or the headless mode.
 // Both desktop binaries start here (see OpenWindow.h).
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,15 @@ std::string helpEpilogue() {
                     "default, unless its driver draws on the CPU)");
 }
 
-void print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+// Standard output may be a full disk or a closed descriptor: exiting 0 then would claim that
+// the text was shown. A failed write is an error, as a log that cannot be written is.
+int print(const AppInfo& app, const std::string& text, const char* what) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+        return kExitOk;
+    reportError(app, std::string("cannot write the ") + what + ": " +
+                         std::strerror(errno != 0 ? errno : EIO));
+    return kExitCannotPlay;
 }
 
 }  // namespace
@@ -57,14 +66,8 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
         return kExitBadInput;
     }
     const Options& options = parsed.options;
-    if (options.help) {
-        print(usageText(app, flags, helpEpilogue()));
-        return kExitOk;
-    }
-    if (options.version) {
-        print(versionText(app));
-        return kExitOk;
-    }
+    if (options.help) return print(app, usageText(app, flags, helpEpilogue()), "help");
+    if (options.version) return print(app, versionText(app), "version");
     if (options.headless) {
         if (!options.record) {
             held.release();

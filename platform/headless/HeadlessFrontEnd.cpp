@@ -154,7 +154,7 @@ int run(const Options& options, const AppInfo& app, std::function<bool()> quitRe
 
     ScriptParser parser;
     if (options.autoplay) parser.refuseInputs("with --autoplay the bot presses and tilts");
-    LineStream lines(fd, quit);
+    LineStream lines(fd, LineStream::Blocking::wait, quit);
     for (TextLine line;;) {
         const LineStream::Status status = lines.next(line);
         if (status == LineStream::Status::end || quit()) break;

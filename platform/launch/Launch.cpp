@@ -12,14 +12,6 @@
 
 namespace pomelo::platform {
 
-namespace {
-// A script of a few thousand games is well under a megabyte.
-constexpr std::size_t kLargestScript = 64u << 20;
-// A day of play, recorded.
-constexpr std::size_t kLargestReplay = 512u << 20;
-
-}  // namespace
-
 std::optional<std::string> replayClash(const Options& options) {
     const auto clash = [](std::string_view flag) {
         return "--replay holds all of the game's input and its seed: give no " + std::string(flag) +
@@ -39,10 +31,10 @@ std::string cannotReadScript(std::string_view name, std::string_view why) {
     return message;
 }
 
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error) {
-    // "-" is the script on standard input, read to its end before the game starts.
-    const TextFile file = path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestScript)
-                                      : readTextFile(path, kLargestScript);
+namespace {
+
+std::optional<std::vector<ScriptCommand>> parsedScript(const std::string& path,
+                                                       const TextFile& file, std::string& error) {
     if (file.error) {
         error = cannotReadScript(path, *file.error);
         return std::nullopt;
@@ -53,6 +45,34 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
         return std::nullopt;
     }
     return std::move(parsed.commands);
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error,
+                                                     int stopFd) {
+    // "-" is the script on standard input, read to its end before the game starts.
+    return parsedScript(path,
+                        path == "-"
+                            ? readTextFile(ReadableFile::standardInput(), kLargestScript, stopFd)
+                            : readTextFile(ReadableFile::open(path), kLargestScript, stopFd),
+                        error);
+}
+
+std::optional<LoadedScript> loadScriptOrStream(const std::string& path, std::string& error,
+                                               int stopFd) {
+    std::optional<std::vector<ScriptCommand>> commands;
+    if (path == "-") {
+        commands = loadScript(path, error, stopFd);
+    } else {
+        ReadableFile file = ReadableFile::open(path, AlsoReadable::namedPipeWithoutWaiting);
+        // Of what opens, only a named pipe has no size.
+        if (file.isOpen() && !file.size())
+            return LoadedScript{{}, std::make_unique<ScriptStream>(file.release(), path)};
+        commands = parsedScript(path, readTextFile(file, kLargestScript, stopFd), error);
+    }
+    if (!commands) return std::nullopt;
+    return LoadedScript{std::move(*commands), nullptr};
 }
 
 std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& error) {

@@ -4,6 +4,7 @@
 // recorded tilt and the replay that the command line names, opening the file a replay is
 // recorded to, and reporting what went wrong in one line.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,15 @@
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/ReplayReader.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/ScriptStream.h"
 
 namespace pomelo::platform {
+
+// The largest script a front end reads, in bytes: a script of a few thousand games is well under
+// a megabyte.
+inline constexpr std::size_t kLargestScript = 64u << 20;
+// A day of play recorded with a phone's sensor, which changes at every read, is well under it.
+inline constexpr std::size_t kLargestReplay = 128u << 20;
 
 // Exit statuses shared by every front end.
 inline constexpr int kExitOk = 0;
@@ -25,8 +33,20 @@ inline constexpr int kExitBadInput = 2;    // a bad flag, script or tilt file
 
 // Reads and parses a script from `path` ("-" is standard input). On failure returns nothing and
 // sets `error` to "cannot read script 'walk.pomelo': No such file or directory" or
-// "script line 3: ...".
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error);
+// "script line 3: ...". Reading gives up once `stopFd` is readable (see readTextFile()).
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, std::string& error,
+                                                     int stopFd = -1);
+
+// The script --script names, for a front end with a loop of its own (the window): a named pipe
+// is a stream, to be read as its writer writes it (none need be there yet); anything else is
+// read whole now, as loadScript reads it. Nothing, with `error` set as loadScript sets it, when
+// it cannot be read.
+struct LoadedScript {
+    std::vector<ScriptCommand> commands;
+    std::unique_ptr<ScriptStream> stream;  // from a named pipe; the commands are then none
+};
+std::optional<LoadedScript> loadScriptOrStream(const std::string& path, std::string& error,
+                                               int stopFd = -1);
 
 // "cannot read script 'walk.pomelo': No such file or directory": a script that cannot be read,
 // whichever front end found out, with its name shown as ShownInput.h shows untrusted text.

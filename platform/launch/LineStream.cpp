@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ShownInput.h"
+#include "platform/launch/DescriptorWait.h"
 #include "platform/launch/ReadableFile.h"
 
 namespace pomelo::platform {
@@ -28,12 +29,18 @@ int openLineStream(const std::string& path, std::string& error) {
     return file.release();
 }
 
+std::size_t LineStream::markBefore(std::size_t length) const {
+    if (number_ > 0) return 0;
+    const std::string_view first(buffer_.data() + start_, length);
+    return first.size() - withoutByteOrderMark(first).size();
+}
+
 LineStream::Status LineStream::next(TextLine& line) {
     while (true) {
         const std::size_t newline = buffer_.find('\n', start_);
         const bool whole = newline != std::string::npos;
         const std::size_t length = (whole ? newline : buffer_.size()) - start_;
-        if (!whole && length > kLongestLine) {
+        if (!whole && length - markBefore(length) > kLongestLine) {
             // Whatever follows belongs to a line that is already an error.
             line.number = ++number_;
             line.words.clear();
@@ -59,11 +66,14 @@ LineStream::Status LineStream::next(TextLine& line) {
         if (ended_) return Status::end;
         buffer_.erase(0, start_);
         start_ = 0;
-        if (!readMore()) return Status::failed;
+        if (const std::optional<Status> stopped = readMore()) return *stopped;
     }
 }
 
-bool LineStream::readMore() {
+std::optional<LineStream::Status> LineStream::readMore() {
+    // A named pipe opened without waiting reads as ended until its writer comes: only what
+    // poll says has arrived (or ended) is read.
+    if (blocking_ == Blocking::never && !isReadableNow(fd_)) return Status::waiting;
     const std::size_t had = buffer_.size();
     buffer_.resize(had + kReadSize);
     while (true) {
@@ -72,16 +82,24 @@ bool LineStream::readMore() {
             if (!interrupted_ || !interrupted_()) continue;
             buffer_.resize(had);
             ended_ = true;
-            return true;
+            return std::nullopt;
+        }
+        if (got < 0 && isTryAgain(errno)) {
+            if (blocking_ == Blocking::never) {
+                buffer_.resize(had);
+                return Status::waiting;
+            }
+            waitUntilReadable(fd_);
+            continue;
         }
         if (got < 0) {
             error_ = std::strerror(errno);
             buffer_.resize(had);
-            return false;
+            return Status::failed;
         }
         buffer_.resize(had + static_cast<std::size_t>(got));
         if (got == 0) ended_ = true;
-        return true;
+        return std::nullopt;
     }
 }
 

@@ -7,6 +7,7 @@
 // without waiting for its end, so that a stream with no newline in it is never read forever.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/launch/LineReader.h"
@@ -20,24 +21,37 @@ int openLineStream(const std::string& path, std::string& error);
 
 class LineStream {
   public:
-    enum class Status { line, end, failed };
+    enum class Status { line, end, failed, waiting };
+    // Whether next() waits for input that has not arrived yet: always (a non-blocking
+    // descriptor is waited on too, see DescriptorWait.h), or never, for a loop that watches the
+    // descriptor itself and has other things to do meanwhile.
+    enum class Blocking { wait, never };
 
     // Reads `fd` (not owned, not closed). A read that a signal interrupts goes on, unless
     // `interrupted` says the signal asked to stop: then the stream ends there.
-    explicit LineStream(int fd, std::function<bool()> interrupted = {})
-        : fd_(fd), interrupted_(std::move(interrupted)) {}
+    explicit LineStream(int fd, Blocking blocking = Blocking::wait,
+                        std::function<bool()> interrupted = {})
+        : fd_(fd), blocking_(blocking), interrupted_(std::move(interrupted)) {}
 
     // The next line with words on it, or one that is too long (line); the end of the stream
-    // (end); or a read error (failed, with error() set). The line's words point into the
-    // stream's buffer and stay valid until the next call.
+    // (end); a read error (failed, with error() set); or, with Blocking::never, no whole line
+    // yet and nothing more to read for now (waiting). The line's words point into the stream's
+    // buffer and stay valid until the next call.
     Status next(TextLine& line);
     // Why reading failed, as "Is a directory".
     const std::string& error() const { return error_; }
 
   private:
-    bool readMore();
+    // Reads what there is into the buffer: nothing when it read (or reached the end), else why
+    // it stopped (failed, waiting).
+    std::optional<Status> readMore();
+    // How many of the `length` bytes read so far of the next line are a byte order mark: those
+    // at the stream's very start, which are no part of its first line and do not count towards
+    // the line's length.
+    std::size_t markBefore(std::size_t length) const;
 
     int fd_;
+    Blocking blocking_;
     std::function<bool()> interrupted_;
     std::string buffer_;
     std::size_t start_ = 0;

@@ -30,6 +30,7 @@ ReadableFile ReadableFile::open(const std::string& path, AlsoReadable also) {
         file.size_ = static_cast<std::size_t>(info.st_size);
         return file;
     }
+    if (also == AlsoReadable::namedPipeWithoutWaiting && S_ISFIFO(info.st_mode)) return file;
     if (also == AlsoReadable::namedPipe && S_ISFIFO(info.st_mode)) {
         // A named pipe is a stream that another program writes: waiting for it is the point.
         ::close(file.release());
@@ -38,8 +39,8 @@ ReadableFile ReadableFile::open(const std::string& path, AlsoReadable also) {
         file.owned_ = true;
         return file;
     }
-    return failure(also == AlsoReadable::namedPipe ? "not a regular file or a pipe"
-                                                   : "not a regular file");
+    return failure(also == AlsoReadable::nothing ? "not a regular file"
+                                                 : "not a regular file or a pipe");
 }
 
 ReadableFile ReadableFile::standardInput() {

@@ -12,13 +12,14 @@
 
 namespace pomelo::platform {
 
-// What a reader takes besides a regular file.
-enum class AlsoReadable { nothing, namedPipe };
+// What a reader takes besides a regular file: a named pipe, opened to be read as it is written,
+// waiting for its writer first or not (then reads answer "try again" until it writes, and may
+// read as ended until it has come: poll first, see LineStream.h).
+enum class AlsoReadable { nothing, namedPipe, namedPipeWithoutWaiting };
 
 class ReadableFile {
   public:
-    // Opens the file at `path`. A named pipe, when taken, is opened to be read as it is written:
-    // the open waits for its writer.
+    // Opens the file at `path`.
     static ReadableFile open(const std::string& path, AlsoReadable also = AlsoReadable::nothing);
     // The process's standard input, whatever it is (a terminal, a pipe, a redirected file) but a
     // folder. It stays open when this goes.
@@ -29,7 +30,8 @@ class ReadableFile {
     ~ReadableFile();  // closes what open() opened
 
     bool isOpen() const { return fd_ >= 0; }
-    // Reads block: a file that is read never answers "try again".
+    // Reads of a file that open() opened block; standard input may have been made non-blocking
+    // by whoever started the process, and its readers wait it out (DescriptorWait.h).
     int fd() const { return fd_; }
     // Why the file is not open, as "No such file or directory", "Is a directory" or "not a
     // regular file".

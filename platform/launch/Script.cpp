@@ -1,5 +1,6 @@
 #include "platform/launch/Script.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/Application.h"
@@ -109,8 +110,10 @@ void ScriptRunner::append(ScriptCommand command) {
 
 std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
     // Waits are laid end to end from where the script started, so that a runner woken late by
-    // a real clock does not drift.
-    if (!cursor_) cursor_ = now;
+    // a real clock does not drift; but the time a stream's writer was quiet is no wait of the
+    // script's.
+    if (!cursor_ || ranOut_) cursor_ = std::max(cursor_.value_or(now), now);
+    ranOut_ = false;
     while (!finished()) {
         const ScriptCommand& command = commands_.front();
         switch (command.kind) {
@@ -147,6 +150,7 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
         }
         commands_.pop_front();
     }
+    ranOut_ = true;
     return std::nullopt;
 }
 

@@ -84,7 +84,9 @@ class ScriptRunner {
     }
 
     // Adds a command after the last, for a script that arrives as a stream. A runner that had
-    // run out of commands goes on from where its waits had taken it.
+    // run out of commands goes on from where its waits had taken it, or from the instant the
+    // next runDue() is called if that is later (a real clock went on while the stream's writer
+    // was quiet).
     void append(ScriptCommand command);
 
     // Out of commands (for now, for a stream) or failed.
@@ -98,6 +100,7 @@ class ScriptRunner {
     std::function<void(double x)> tilt_;
     std::function<void(const ScriptCommand&)> ran_;
     std::optional<Nanoseconds> cursor_;
+    bool ranOut_ = false;
     std::optional<ScriptError> error_;
 };
 

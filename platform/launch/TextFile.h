@@ -18,9 +18,15 @@ struct TextFile {
     std::optional<std::string> error;  // why it could not be read, as "No such file or directory"
 };
 
+// "larger than 64 KB": why a file past `limit` bytes is not read.
+std::string largerThanText(std::size_t limit);
+
 // The regular file at `path`; "-" is a file named so.
 TextFile readTextFile(const std::string& path, std::size_t limit);
-// All that is left to read of `file`: a regular file, or a stream such as standard input.
-TextFile readTextFile(const ReadableFile& file, std::size_t limit);
+// All that is left to read of `file`: a regular file, or a stream such as standard input. With
+// `stopFd` (the quit signals' wake-up; not owned), reading gives up as soon as that descriptor is
+// readable, with the error "Interrupted system call": a stream whose writer has not finished
+// (another program, a terminal) is not waited for any longer.
+TextFile readTextFile(const ReadableFile& file, std::size_t limit, int stopFd = -1);
 
 }  // namespace pomelo::platform

@@ -1,14 +1,28 @@
 #include "platform/sdl/ArtRasteriser.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "platform/sdl/AssetFile.h"
 
 namespace pomelo::platform::sdl {
 
 namespace {
+
+using Key = std::tuple<std::string, int, int>;
+
+Key keyOf(const ArtRasteriser::Request& request) {
+    return {request.name, request.width, request.height};
+}
 
 bool isOpaque(SDL_Surface* surface) {
     const Uint32 alpha = surface->format->Amask;
@@ -46,83 +60,199 @@ Raster rasterise(const std::string& svg, int width, int height) {
     return raster;
 }
 
+struct ArtRasteriser::Shared {
+    enum class State { queued, underWay, done };
+    struct Job {
+        State state = State::queued;
+        Raster raster;
+        bool wanted = false;     // a take() found it not ready: its arrival wakes the taker
+        bool withdrawn = false;  // under way but no longer asked for: freed when done
+    };
+
+    explicit Shared(std::filesystem::path dir) : assetDir(std::move(dir)) {
+        if (pipe2(arrival, O_CLOEXEC | O_NONBLOCK) != 0) arrival[0] = arrival[1] = -1;
+    }
+    ~Shared() {
+        for (auto& [key, job] : jobs) {
+            if (job.raster.surface) SDL_FreeSurface(job.raster.surface);
+        }
+        for (const int fd : arrival) {
+            if (fd >= 0) close(fd);
+        }
+    }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+
+    // Takes `key` off the queue (its job stays); it must be queued.
+    void unqueue(const Key& key) { queue.erase(std::find(queue.begin(), queue.end(), key)); }
+    void signalArrival() const {
+        const char byte = 1;
+        // A full pipe is readable already.
+        [[maybe_unused]] const ssize_t written = write(arrival[1], &byte, 1);
+    }
+
+    const std::filesystem::path assetDir;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Key> queue;
+    std::map<Key, Job> jobs;
+    bool stopping = false;
+    int arrival[2] = {-1, -1};
+};
+
 ArtRasteriser::ArtRasteriser(std::filesystem::path assetDir)
-    : assetDir_(std::move(assetDir)), worker_([this] { work(); }) {}
+    : shared_(std::make_shared<Shared>(std::move(assetDir))),
+      worker_([shared = shared_] { work(shared); }) {}
 
 ArtRasteriser::~ArtRasteriser() {
+    bool busy = false;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        for (const auto& [key, job] : shared_->jobs)
+            busy = busy || job.state == Shared::State::underWay;
     }
-    changed_.notify_all();
-    worker_.join();
-    for (auto& [key, job] : jobs_) {
-        if (job.raster.surface) SDL_FreeSurface(job.raster.surface);
+    shared_->changed.notify_all();
+    // An image under way may take minutes: its worker finishes it alone, and then lets go.
+    if (busy) {
+        worker_.detach();
+    } else {
+        worker_.join();
     }
 }
 
 void ArtRasteriser::request(const std::vector<Request>& requests) {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(shared_->mutex);
         for (const Request& r : requests) {
             if (r.width <= 0 || r.height <= 0) continue;
-            Key key{r.name, r.width, r.height};
-            if (jobs_.try_emplace(key).second) queue_.push_back(std::move(key));
+            Key key = keyOf(r);
+            auto [it, added] = shared_->jobs.try_emplace(key);
+            if (added) {
+                shared_->queue.push_back(std::move(key));
+            } else {
+                it->second.withdrawn = false;
+            }
         }
     }
-    changed_.notify_all();
+    shared_->changed.notify_all();
+}
+
+void ArtRasteriser::replace(const std::vector<Request>& requests) {
+    {
+        std::set<Key> wanted;
+        for (const Request& r : requests) wanted.insert(keyOf(r));
+        std::lock_guard lock(shared_->mutex);
+        for (auto it = shared_->jobs.begin(); it != shared_->jobs.end();) {
+            Shared::Job& job = it->second;
+            if (wanted.count(it->first) != 0) {
+                ++it;
+                continue;
+            }
+            switch (job.state) {
+                case Shared::State::underWay:
+                    job.withdrawn = true;
+                    ++it;
+                    continue;
+                case Shared::State::queued:
+                    shared_->unqueue(it->first);
+                    break;
+                case Shared::State::done:
+                    if (job.raster.surface) SDL_FreeSurface(job.raster.surface);
+                    break;
+            }
+            it = shared_->jobs.erase(it);
+        }
+    }
+    request(requests);
 }
 
 std::optional<Raster> ArtRasteriser::take(const std::string& name, int width, int height) {
-    std::unique_lock lock(mutex_);
+    if (width <= 0 || height <= 0) return Raster{};
+    std::unique_lock lock(shared_->mutex);
     const Key key{name, width, height};
-    auto it = jobs_.find(key);
-    if (it == jobs_.end()) return std::nullopt;
-    if (it->second.state == State::queued) {
-        // Wanted now: ahead of everything only wanted some day.
-        queue_.erase(std::find(queue_.begin(), queue_.end(), key));
-        queue_.push_front(key);
-        changed_.notify_all();
+    auto [it, added] = shared_->jobs.try_emplace(key);
+    Shared::Job& job = it->second;
+    if (job.state == Shared::State::done) {
+        const Raster raster = job.raster;
+        shared_->jobs.erase(it);
+        return raster;
     }
-    changed_.wait(lock, [&] { return it->second.state == State::done; });
-    const Raster raster = it->second.raster;
-    // Forgotten once taken: a second take() is the caller's to rasterise.
-    jobs_.erase(it);
-    return raster;
+    job.wanted = true;
+    job.withdrawn = false;
+    if (job.state == Shared::State::queued) {
+        // Wanted now: ahead of everything only wanted some day.
+        if (!added) shared_->unqueue(key);
+        shared_->queue.push_front(key);
+        lock.unlock();
+        shared_->changed.notify_all();
+    }
+    return std::nullopt;
 }
 
-void ArtRasteriser::work() {
-    std::unique_lock lock(mutex_);
+int ArtRasteriser::arrivalFd() const {
+    return shared_->arrival[0];
+}
+
+bool ArtRasteriser::takeArrivals() {
+    bool arrived = false;
+    char bytes[64];
+    while (read(shared_->arrival[0], bytes, sizeof bytes) > 0) arrived = true;
+    return arrived;
+}
+
+std::size_t ArtRasteriser::held() const {
+    std::lock_guard lock(shared_->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(shared_->jobs.begin(), shared_->jobs.end(),
+                      [](const auto& job) { return !job.second.withdrawn; }));
+}
+
+void ArtRasteriser::work(const std::shared_ptr<Shared>& shared) {
+    // SDL keeps the reason for a failure (an SVG it cannot draw) in storage of this thread's
+    // own, which no thread of ours but SDL's frees by itself.
+    struct SdlThreadStorage {
+        ~SdlThreadStorage() { SDL_TLSCleanup(); }
+    } const cleanUpAtExit;
+    std::unique_lock lock(shared->mutex);
     while (true) {
-        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
-        const Key key = queue_.front();
-        queue_.pop_front();
-        jobs_[key].state = State::underWay;
+        shared->changed.wait(lock, [&] { return shared->stopping || !shared->queue.empty(); });
+        if (shared->stopping) return;
+        const Key key = shared->queue.front();
+        shared->queue.pop_front();
+        shared->jobs[key].state = Shared::State::underWay;
         lock.unlock();
         const auto& [name, width, height] = key;
-        const std::optional<std::string> svg = source(name);
+        // What cannot be read comes back as nothing; the drawing thread says why when it asks.
+        const std::optional<std::string> svg =
+            readAssetFile(shared->assetDir / (name + ".svg")).text;
         const Raster raster = svg ? rasterise(*svg, width, height) : Raster{};
         lock.lock();
-        Job& job = jobs_[key];
+        Shared::Job& job = shared->jobs[key];
+        if (shared->stopping || job.withdrawn) {
+            if (raster.surface) SDL_FreeSurface(raster.surface);
+            shared->jobs.erase(key);
+            if (shared->stopping) return;
+            continue;
+        }
         job.raster = raster;
-        job.state = State::done;
-        changed_.notify_all();
+        job.state = Shared::State::done;
+        if (job.wanted) shared->signalArrival();
     }
 }
 
-std::optional<std::string> ArtRasteriser::source(const std::string& name) const {
-    // What cannot be read comes back as nothing; the drawing thread says why when it asks.
-    return readAssetFile(assetDir_ / (name + ".svg")).text;
+void appendArtRequests(std::vector<ArtRasteriser::Request>& into, const DrawList& pictures,
+                       const Viewport& viewport) {
+    for (const DrawCommand& command : pictures) {
+        if (command.kind != DrawCommand::Kind::image) continue;
+        const PixelRect rect = viewport.toPixels(command.rect);
+        into.push_back({command.name, rect.width, rect.height});
+    }
 }
 
 void requestArt(ArtRasteriser& rasteriser, const DrawList& pictures, const Viewport& viewport) {
     std::vector<ArtRasteriser::Request> requests;
-    for (const DrawCommand& command : pictures) {
-        if (command.kind != DrawCommand::Kind::image) continue;
-        const PixelRect rect = viewport.toPixels(command.rect);
-        requests.push_back({command.name, rect.width, rect.height});
-    }
+    appendArtRequests(requests, pictures, viewport);
     rasteriser.request(requests);
 }
 

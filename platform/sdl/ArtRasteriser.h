@@ -1,23 +1,26 @@
 #pragma once
 
 // The game's SVG art rasterised ahead of need, on a worker thread: requests run in the order
-// they were made, and whoever needs one that is still waiting moves it to the front and waits
-// for that one only. Rasterising happens off the thread that draws, so no frame waits for it
-// unless it asks for art nobody requested.
+// they were made, and one that a frame wants now moves to the front. Nothing ever waits for
+// the worker: take() hands over a raster that is ready or says it is not, and arrivalFd()
+// becomes readable once art that a frame wanted has come, so that the drawing thread can draw
+// without it meanwhile and pick it up when it is there. Rasterising a hostile image can take
+// minutes, and cannot be cut short: the destructor leaves a worker that is at it to finish by
+// itself, and frees what it made then.
+//
+// Holds only what was asked for and not taken yet: replace() lets go of the art of a scale that
+// is gone, so that a window resized again and again holds one scale's worth.
 //
 // Thread-safe. The surfaces it hands out belong to the caller.
 
 #include <SDL.h>
 
-#include <condition_variable>
-#include <deque>
+#include <cstddef>
 #include <filesystem>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "platform/DrawList.h"
@@ -41,6 +44,7 @@ class ArtRasteriser {
         std::string name;  // assets/NAME.svg
         int width = 0;
         int height = 0;
+        friend bool operator==(const Request&, const Request&) = default;
     };
 
     explicit ArtRasteriser(std::filesystem::path assetDir);
@@ -50,32 +54,37 @@ class ArtRasteriser {
 
     // Queues these after what is queued already; one already requested is not asked again.
     void request(const std::vector<Request>& requests);
-    // The raster of `name` at `width` x `height`, waiting for it if it is queued or under way.
-    // Nothing if it was never requested, or was taken already: the caller rasterises it.
+    // Asks for `requests` instead of everything else not taken yet: the rest is dropped from
+    // the queue, freed when ready, and freed as soon as it is ready when under way. What both
+    // ask for stays where it is.
+    void replace(const std::vector<Request>& requests);
+    // The raster of `name` at `width` x `height` when it is ready, handed over and forgotten (a
+    // second take() asks for it again). Otherwise nothing, at once: it goes to the front of the
+    // queue (asked for now if it never was), and arrivalFd() becomes readable when it is ready.
     std::optional<Raster> take(const std::string& name, int width, int height);
 
+    // Readable once art that take() did not find ready has been rasterised.
+    int arrivalFd() const;
+    // Makes arrivalFd() unreadable again; whether any art had arrived.
+    bool takeArrivals();
+
+    // How many images are asked for and not taken: queued, under way or ready.
+    std::size_t held() const;
+
   private:
-    std::optional<std::string> source(const std::string& name) const;
-    using Key = std::tuple<std::string, int, int>;
-    enum class State { queued, underWay, done };
-    struct Job {
-        State state = State::queued;
-        Raster raster;
-    };
+    struct Shared;
+    static void work(const std::shared_ptr<Shared>& shared);
 
-    void work();
-
-    std::filesystem::path assetDir_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Key> queue_;
-    std::map<Key, Job> jobs_;
-    bool stopping_ = false;
+    // Shared with the worker, which may outlive this.
+    std::shared_ptr<Shared> shared_;
     std::thread worker_;
 };
 
-// Asks `rasteriser` for the images of `pictures` at the sizes `viewport` draws them: the
-// scale in use, or a new one after a resize.
+// The requests for the images of `pictures` at the sizes `viewport` draws them, after `into`.
+void appendArtRequests(std::vector<ArtRasteriser::Request>& into, const DrawList& pictures,
+                       const Viewport& viewport);
+
+// Asks `rasteriser` for the images of `pictures` at the sizes `viewport` draws them.
 void requestArt(ArtRasteriser& rasteriser, const DrawList& pictures, const Viewport& viewport);
 
 }  // namespace pomelo::platform::sdl

@@ -16,7 +16,7 @@ DesktopFrontEnd::DesktopFrontEnd(Parts parts, SessionSettings settings)
       session_(parts.app.loader, *this, std::move(settings)),
       gamepads_(session_.tilt()),
       pacer_(frameIntervalForRefreshRate(parts.window.refreshRate())),
-      wait_(parts.window.window()) {
+      wait_(parts.window.window(), parts.renderer.artArrivalFd()) {
     gamepads_.setButtonListener(
         [this](PadButton button) { carryOut(session_.padButtonDown(button)); });
 }
@@ -24,6 +24,7 @@ DesktopFrontEnd::DesktopFrontEnd(Parts parts, SessionSettings settings)
 int DesktopFrontEnd::run() {
     // A signal that landed while the window opened is not worth a first frame.
     if (quitRequested()) return status_;
+    takeArrivedScript();
     session_.step(now());
     checkScriptAndLog();
     repaint();
@@ -31,14 +32,18 @@ int DesktopFrontEnd::run() {
         const std::optional<Nanoseconds> deadline =
             earliest(session_.nextDeadline(), pacer_.nextFrame());
         SDL_Event event;
-        const bool woken = wait_.wait(event, deadline, now());
+        const bool woken = wait_.wait(event, deadline, now(),
+                                      parts_.scriptStream ? parts_.scriptStream->fd() : -1);
         if (quitRequested()) break;
+        takeArrivedScript();
         // Whatever fell due during the wait runs before the input that ended it.
         if (session_.step(now())) pacer_.invalidate();
         if (woken) {
             handle(event);
             while (!quit_ && SDL_PollEvent(&event)) handle(event);
         }
+        // Art a frame was drawn without: the next frame shows it.
+        if (parts_.renderer.takeArrivedArt()) repaint();
         checkScriptAndLog();
         if (quit_) break;
         updateGamepads();
@@ -193,6 +198,17 @@ void DesktopFrontEnd::repaint() {
     pacer_.invalidate();
 }
 
+void DesktopFrontEnd::takeArrivedScript() {
+    ScriptStream* stream = parts_.scriptStream;
+    if (!stream || stream->fd() < 0) return;
+    const auto run = [this](ScriptCommand command) { session_.appendScript(std::move(command)); };
+    if (stream->takeArrived(run) == ScriptStream::State::failed && status_ == 0) {
+        reportError(parts_.app, stream->error());
+        status_ = kExitBadInput;
+        quit_ = true;
+    }
+}
+
 void DesktopFrontEnd::checkScriptAndLog() {
     const SessionStatus status = session_.status();
     if (const ScriptError* error = status.scriptError; error && status_ == 0) {
@@ -250,7 +266,7 @@ void DesktopFrontEnd::reportStats(Nanoseconds now) {
     const SessionStatus status = session_.status();
     std::cerr << "pomelo-stats time=" << secondsFromNanoseconds(now) << " frames=" << frames_
               << " firings=" << status.timerFirings << " tilt-reads=" << status.tiltReads
-              << " rasterised-on-the-spot=" << parts_.renderer.textures().rasterisedOnTheSpot()
+              << " images-not-ready=" << parts_.renderer.textures().imagesNotReady()
               << " slowest-frame-ms=" << static_cast<double>(slowestFrame_) / 1e6 << std::endl;
 }
 

@@ -41,6 +41,7 @@
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/FrontEnd.h"
+#include "platform/launch/ScriptStream.h"
 #include "platform/launch/Session.h"
 #include "platform/sdl/EventWait.h"
 #include "platform/sdl/Gamepads.h"
@@ -57,6 +58,9 @@ class DesktopFrontEnd final : public FrontEnd {
         SdlWindow& window;
         SdlRenderer& renderer;
         FileLineSink* log = nullptr;  // null without --log
+        // A script that arrives as it is written (a named pipe), taken as it comes; a bad line
+        // in it quits with status 2, as a command that fails does.
+        ScriptStream* scriptStream = nullptr;
         // Writes "pomelo-stats" lines on stderr (first frame, then counts and the slowest frame
         // since the first once a second), for the benchmarks.
         bool reportStats = false;
@@ -92,6 +96,7 @@ class DesktopFrontEnd final : public FrontEnd {
     // paused, for the player to play on).
     void setInBackground(bool background);
     void repaint();
+    void takeArrivedScript();
     void checkScriptAndLog();
     void updateGamepads();
     void drawIfDue(Nanoseconds now);

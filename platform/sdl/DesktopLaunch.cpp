@@ -103,13 +103,6 @@ class SdlSession {
     bool ttfOk_ = false;
 };
 
-void setWindowIcon(SdlWindow& window, ArtRasteriser& art, const char* iconImage) {
-    std::optional<Raster> icon = art.take(iconImage, kIconSize, kIconSize);
-    if (!icon || !icon->surface) return;
-    window.setIcon(icon->surface);
-    SDL_FreeSurface(icon->surface);
-}
-
 // The viewport the window will most likely have: the scale asked for, else the one a display
 // of usual size gets. A wrong guess costs only art rasterised in vain; the renderer asks again
 // at the scale it finds.
@@ -122,8 +115,11 @@ Viewport expectedViewport(const WindowOptions& options) {
 }
 
 // What the command line names is read before any window opens, so that a mistake in it is a
-// one-line error rather than a window that flashes and closes. Nothing when it was reported.
-std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app) {
+// one-line error rather than a window that flashes and closes; but for a script from a named
+// pipe, opened here and read as it comes. Nothing when it was reported, or when a quit signal
+// ended the reading (a script on standard input whose writer has not finished, a terminal).
+std::optional<SessionSettings> readCommandLineInputs(const Options& options, const AppInfo& app,
+                                                     std::unique_ptr<ScriptStream>& scriptStream) {
     std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
     if (!steering) return std::nullopt;
     SessionSettings settings;
@@ -133,11 +129,14 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     settings.replay = std::move(steering->replay);
     if (options.script) {
         std::string error;
-        settings.script = loadScript(*options.script, error);
-        if (!settings.script) {
-            reportError(app, error);
+        std::optional<LoadedScript> script =
+            loadScriptOrStream(*options.script, error, quitSignalFd());
+        if (!script) {
+            if (!quitRequested()) reportError(app, error);
             return std::nullopt;
         }
+        settings.script = std::move(script->commands);
+        scriptStream = std::move(script->stream);
     }
     return settings;
 }
@@ -187,7 +186,9 @@ bool statsWanted() {
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     installQuitSignals();
-    std::optional<SessionSettings> settings = readCommandLineInputs(options, app);
+    std::unique_ptr<ScriptStream> scriptStream;
+    std::optional<SessionSettings> settings = readCommandLineInputs(options, app, scriptStream);
+    if (quitRequested()) return kExitOk;
     if (!settings) return kExitBadInput;
     // The file the replay goes to, opened before the window: a path that cannot be written is
     // one line, not a game played for nothing.
@@ -216,7 +217,6 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     ArtRasteriser art(*assets.dir);
     DrawList everyImage = artOfEveryScreen(app.loader);
     requestArt(art, everyImage, expectedViewport(windowOptions));
-    art.request({{app.icon, kIconSize, kIconSize}});
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 
@@ -235,8 +235,9 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     renderer.setArt(std::move(everyImage));
     renderer.textures().onProblem([&app](std::string_view problem) { reportError(app, problem); });
 
+    // A log nobody reads holds up no quit signal.
     std::optional<FileLineSink> log;
-    if (options.log) log.emplace(STDOUT_FILENO);
+    if (options.log) log.emplace(STDOUT_FILENO, quitSignalFd());
     settings->log = log ? &*log : nullptr;
     settings->controls = desktopControlsForPlayers();
     settings->pauseHint = desktopPauseHint();
@@ -248,8 +249,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         settings->record =
             SessionSettings::Recording{&*replay, app.name, app.version, "recorded in the window"};
     }
-    DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, statsWanted(),
-                              [&] { setWindowIcon(*window, art, app.icon); },
+    DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
+                              statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); },
                               replay ? &*replay : nullptr, options.record.value_or("")},
                              std::move(*settings));
     return frontEnd.run();

@@ -3,10 +3,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 
 #include "platform/sdl/LoopTiming.h"
@@ -14,17 +12,7 @@
 
 namespace pomelo::platform::sdl {
 
-namespace {
-
-void drainQuitSignalFd(int fd) {
-    char bytes[16];
-    while (read(fd, bytes, sizeof bytes) > 0) {
-    }
-}
-
-}  // namespace
-
-EventWait::EventWait(SDL_Window* window) {
+EventWait::EventWait(SDL_Window* window, int wakeFd) : wakeFd_(wakeFd) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -33,7 +21,8 @@ EventWait::EventWait(SDL_Window* window) {
     }
 }
 
-bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now) {
+bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nanoseconds now,
+                     int input) {
     if (quitRequested()) return false;
     // Open pads are read in SDL's pump, which its own wait runs every millisecond.
     const bool padsListened = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
@@ -50,7 +39,11 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
     if (XEventsQueued(display_, QueuedAlready) == 0) {
         XFlush(display_);
-        pollfd fds[2] = {{connection_, POLLIN, 0}, {quitSignalFd(), POLLIN, 0}};
+        // poll passes over a negative descriptor: no wake-up or no input, no wait for it.
+        pollfd fds[4] = {{connection_, POLLIN, 0},
+                         {quitSignalFd(), POLLIN, 0},
+                         {wakeFd_, POLLIN, 0},
+                         {input, POLLIN, 0}};
         timespec timeout{};
         timespec* limit = nullptr;
         if (deadline) {
@@ -59,12 +52,10 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
             timeout.tv_nsec = static_cast<long>(left % kNanosecondsPerSecond);
             limit = &timeout;
         }
-        const int ready = ppoll(fds, 2, limit, nullptr);
+        const int ready = ppoll(fds, 4, limit, nullptr);
         if (ready <= 0) return false;  // the deadline, or a signal that interrupted the poll
-        if (fds[1].revents != 0) {
-            drainQuitSignalFd(fds[1].fd);
-            return false;
-        }
+        // The quit descriptor stays readable once a signal landed, so that every wait sees it.
+        if (fds[1].revents != 0 || fds[2].revents != 0 || fds[3].revents != 0) return false;
     }
     return pumpAndTake(event, now);
 }

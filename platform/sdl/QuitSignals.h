@@ -2,8 +2,9 @@
 
 // SIGINT and SIGTERM as the player's request to quit, whenever they land: from the moment
 // installQuitSignals() runs (first thing in the window program) to the exit. A signal sets a
-// flag and makes quitSignalFd() readable, so that a wait that polls that descriptor ends at
-// once and no wait can miss a signal that lands just before it starts. Needs no SDL.
+// flag and makes quitSignalFd() readable for good, so that every wait that polls that
+// descriptor (for window events, for the script on standard input, for room in the log's pipe)
+// ends at once, and none can miss a signal that lands just before it starts. Needs no SDL.
 //
 // The signals are process-wide, so this is one set of handlers per process.
 
@@ -22,7 +23,8 @@ void installQuitSignals();
 // Whether SIGINT or SIGTERM has landed since installQuitSignals().
 bool quitRequested();
 
-// Readable once a signal has landed; -1 before installQuitSignals().
+// Readable from the moment a signal has landed to the exit (nobody drains it); -1 before
+// installQuitSignals().
 int quitSignalFd();
 
 }  // namespace pomelo::platform::sdl

@@ -33,6 +33,22 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir,
       rasteriser_(rasteriser),
       textures_(renderer, std::move(assetDir), std::move(fonts), rasteriser) {}
 
+void SdlRenderer::setIcon(std::string name, int size) {
+    iconName_ = std::move(name);
+    iconSize_ = size;
+    iconSet_ = false;
+    pickUpIcon();
+}
+
+void SdlRenderer::askForArt(const DrawList& list, const Viewport& viewport) {
+    // What this frame draws first, then everything else at this scale; nothing of another.
+    std::vector<ArtRasteriser::Request> wanted;
+    appendArtRequests(wanted, list, viewport);
+    appendArtRequests(wanted, art_, viewport);
+    if (!iconSet_ && !iconName_.empty()) wanted.push_back({iconName_, iconSize_, iconSize_});
+    rasteriser_->replace(wanted);
+}
+
 void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
     prepared_.clear();
     layers_.clear();
@@ -79,13 +95,15 @@ void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {
 }
 
 void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
-    if (rasteriser_ && viewport.scale() != artScale_) {
-        // What this frame draws first, then everything else at the new scale.
-        requestArt(*rasteriser_, list, viewport);
-        requestArt(*rasteriser_, art_, viewport);
-        artScale_ = viewport.scale();
+    // An output of no area (a window on its way to a size) draws no art to ask for.
+    if (viewport.scale() != scale_ && viewport.scale() > 0) {
+        scale_ = viewport.scale();
+        textures_.scaleChanged();
+        if (rasteriser_) askForArt(list, viewport);
     }
+    const std::size_t notReadyBefore = textures_.imagesNotReady();
     prepare(list, viewport);
+    const bool lacksArt = textures_.imagesNotReady() != notReadyBefore;
     const PixelRect picture = viewport.picture();
     int outputWidth = 0;
     int outputHeight = 0;
@@ -106,7 +124,8 @@ void SdlRenderer::draw(const DrawList& list, const Viewport& viewport) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     std::swap(last_, drawn_);
     lastViewport_ = viewport;
-    lastFrameKept_ = keepsBackBuffer_;
+    // The list of a frame that lacked art does not say what it lacked.
+    lastFrameKept_ = keepsBackBuffer_ && !lacksArt;
     textures_.endFrame();
 }
 
@@ -174,6 +193,7 @@ void SdlRenderer::present() {
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     if (paintedEverything_ || !window) {
         SDL_RenderPresent(renderer_);
+        pickUpIcon();
         return;
     }
     if (painted_.empty()) return;
@@ -184,6 +204,19 @@ void SdlRenderer::present() {
     rects.reserve(painted_.size());
     for (const PixelRect& r : painted_) rects.push_back(sdlRect(r));
     SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    pickUpIcon();
+}
+
+void SdlRenderer::pickUpIcon() {
+    if (iconSet_ || iconName_.empty() || !rasteriser_) return;
+    // Not ready: the rasteriser wakes the loop when it is.
+    const std::optional<Raster> icon = rasteriser_->take(iconName_, iconSize_, iconSize_);
+    if (!icon) return;
+    iconSet_ = true;
+    if (!icon->surface) return;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        SDL_SetWindowIcon(window, icon->surface);
+    SDL_FreeSurface(icon->surface);
 }
 
 void SdlRenderer::dropTextures() {

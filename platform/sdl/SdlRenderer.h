@@ -2,9 +2,12 @@
 
 // Draws a draw list with an SDL_Renderer: the three primitives, back to front, inside the
 // viewport's picture, with black bars beside it. Images and text come from one texture cache,
-// at the pixel size of each rectangle; with an ArtRasteriser, every image the game may draw is
-// asked for ahead of time at the scale in use (again after the scale changes). Layers that an
-// opaque layer above them hides entirely are not drawn at all (see Occlusion.h).
+// at the pixel size of each rectangle; with an ArtRasteriser, every image the game may draw
+// (and the window's icon) is asked for ahead of time at the scale in use, and again, instead,
+// after the scale changes: the art of a scale that is gone is let go. No frame waits for art:
+// one drawn without an image that was not ready is followed by a whole frame, and
+// artArrivalFd() says when to draw it. Layers that an opaque layer above them hides entirely
+// are not drawn at all (see Occlusion.h).
 //
 // Where the renderer keeps its back buffer from one frame to the next (SDL's software renderer
 // draws into the window's own surface, which it keeps), a frame repaints only what changed
@@ -46,8 +49,17 @@ class SdlRenderer {
     // The images the application may draw (ArtOfEveryScreen.h): the rasteriser prepares them
     // at every scale the renderer draws at.
     void setArt(DrawList art) { art_ = std::move(art); }
+    // The window's icon, the image `name` at `size` x `size` pixels, set on the renderer's window
+    // now if it is ready, else after the first frame that finds it ready; asked for with the
+    // art at every scale until then.
+    void setIcon(std::string name, int size);
     // Shows what the last draw() painted: only its rectangles where the window allows it.
     void present();
+    // Readable once art that a frame lacked has arrived (-1 without a rasteriser); the next
+    // frame should then be drawn whole.
+    int artArrivalFd() const { return rasteriser_ ? rasteriser_->arrivalFd() : -1; }
+    // Makes artArrivalFd() unreadable again; whether art had arrived.
+    bool takeArrivedArt() { return rasteriser_ && rasteriser_->takeArrivals(); }
     // The next frame repaints everything: the window was resized or exposed.
     void invalidate() { lastFrameKept_ = false; }
     // Forgets every texture: the renderer lost them, or the scale changed for good.
@@ -68,7 +80,9 @@ class SdlRenderer {
         SDL_Texture* texture = nullptr;
     };
 
+    void askForArt(const DrawList& list, const Viewport& viewport);
     void prepare(const DrawList& list, const Viewport& viewport);
+    void pickUpIcon();
     void drawEverything(const PixelRect& picture, const PixelRect& output);
     void drawInside(const PixelRect& area);
     void drawLayer(const Prepared& p);
@@ -77,7 +91,10 @@ class SdlRenderer {
     bool keepsBackBuffer_;
     ArtRasteriser* rasteriser_;
     DrawList art_;
-    float artScale_ = 0;  // the scale the rasteriser was last asked for
+    std::string iconName_;
+    int iconSize_ = 0;
+    bool iconSet_ = false;
+    float scale_ = 0;  // the scale of the last frame
     TextureCache textures_;
     std::vector<Prepared> prepared_;
     std::vector<Layer> layers_;

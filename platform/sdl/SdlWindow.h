@@ -49,7 +49,6 @@ class SdlWindow {
     }
 
     void toggleFullscreen();
-    void setIcon(SDL_Surface* icon) { SDL_SetWindowIcon(window_, icon); }
 
     // Reads the output's pixel size again; returns whether the viewport changed.
     bool updateViewport();

@@ -1,6 +1,7 @@
 #include "platform/sdl/TextureCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -56,8 +57,9 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetDi
 
 TextureCache::~TextureCache() {
     clear();
-    for (auto& [key, font] : openFonts_) {
-        if (font) TTF_CloseFont(font);
+    // Before the mapped files they read.
+    for (const OpenFont& open : openFonts_) {
+        if (open.font) TTF_CloseFont(open.font);
     }
 }
 
@@ -74,9 +76,12 @@ TextureCache::Texture TextureCache::image(const std::string& name, int width, in
         it->second.used = true;
         return it->second.texture;
     }
-    const Texture made = makeImage(name, width, height, lightness);
-    textures_.emplace(key_, Entry{made, true});
-    return made;
+    // Not ready is not kept: a later frame asks again. A pressed look not ready yet shows the
+    // image as it is meanwhile, rather than a hole where the button was.
+    const std::optional<Texture> made = makeImage(name, width, height, lightness);
+    if (!made) return lightness == kAsItIs ? Texture{} : image(name, width, height, kAsItIs);
+    textures_.emplace(key_, Entry{*made, Kind::image, true});
+    return *made;
 }
 
 TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSize, int wrapWidth) {
@@ -95,31 +100,36 @@ TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSi
         return it->second.texture;
     }
     const Texture made = makeText(command, pixelSize, wrap);
-    textures_.emplace(key_, Entry{made, true});
+    textures_.emplace(key_, Entry{made, Kind::text, true});
     return made;
 }
 
-TextureCache::Texture TextureCache::makeImage(const std::string& name, int width, int height,
-                                              float lightness) {
-    const bool asItIs = lightness == kAsItIs;
-    std::optional<Raster> raster;
-    // The rasteriser prepares images as they are; their own texture takes that raster.
-    if (rasteriser_ && asItIs) raster = rasteriser_->take(name, width, height);
-    if (!raster || !raster->surface) {
-        // Read here, to rasterise it on the spot, or to say why the worker could not.
-        const std::string* svg = source(name);
-        if (!svg) return {};
+std::optional<TextureCache::Texture> TextureCache::makeImage(const std::string& name, int width,
+                                                             int height, float lightness) {
+    if (rasteriser_) {
+        // The raster as it is went to the image's own texture: a pressed look asks for another.
+        const std::optional<Raster> raster = rasteriser_->take(name, width, height);
         if (!raster) {
-            ++onTheSpot_;
-            raster = rasterise(*svg, width, height);
+            ++notReady_;
+            return std::nullopt;
         }
+        return fromRaster(name, *raster, lightness);
     }
-    if (!raster->surface) {
-        report("cannot draw image " + shownInput(name));
+    const std::string* svg = source(name);
+    if (!svg) return Texture{};
+    return fromRaster(name, rasterise(*svg, width, height), lightness);
+}
+
+TextureCache::Texture TextureCache::fromRaster(const std::string& name, const Raster& raster,
+                                               float lightness) {
+    if (!raster.surface) {
+        // Read here to say why, when the worker could not read it either.
+        if (source(name) && undrawable_.insert(name).second)
+            report("cannot draw image " + shownInput(name));
         return {};
     }
-    if (!asItIs) scaleLightness(raster->surface, lightness);
-    return upload(raster->surface, raster->opaque);
+    if (lightness != kAsItIs) scaleLightness(raster.surface, lightness);
+    return upload(raster.surface, raster.opaque);
 }
 
 TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pixelSize, int wrap) {
@@ -164,25 +174,62 @@ const std::string* TextureCache::source(const std::string& name) {
     return it->second ? &*it->second : nullptr;
 }
 
-TTF_Font* TextureCache::font(FontWeight weight, int pixelSize) {
-    auto [it, inserted] = openFonts_.try_emplace({weight, pixelSize}, nullptr);
-    if (inserted) {
-        const std::string& file = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
-        it->second = TTF_OpenFont(file.c_str(), pixelSize);
-        if (!it->second) report("cannot open font " + file + ": " + TTF_GetError());
+const MappedFile* TextureCache::fontFile(FontWeight weight) {
+    FontSource& source = weight == FontWeight::bold ? boldFont_ : regularFont_;
+    if (!source.tried) {
+        source.tried = true;
+        const std::string& path = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
+        std::string error;
+        source.file = MappedFile::open(path, error);
+        if (!source.file) report("cannot open font " + escapedInput(path) + ": " + error);
     }
-    return it->second;
+    return source.file ? &*source.file : nullptr;
+}
+
+TTF_Font* TextureCache::font(FontWeight weight, int pixelSize) {
+    ++fontUses_;
+    for (OpenFont& open : openFonts_) {
+        if (open.weight == weight && open.pixelSize == pixelSize) {
+            open.lastUse = fontUses_;
+            return open.font;
+        }
+    }
+    const MappedFile* file = fontFile(weight);
+    if (!file) return nullptr;
+    if (openFonts_.size() >= kFontsKept) {
+        // Text already drawn keeps its textures: only new words at that size need the font.
+        const auto oldest = std::min_element(
+            openFonts_.begin(), openFonts_.end(),
+            [](const OpenFont& a, const OpenFont& b) { return a.lastUse < b.lastUse; });
+        if (oldest->font) TTF_CloseFont(oldest->font);
+        openFonts_.erase(oldest);
+    }
+    SDL_RWops* bytes = file->size() <= INT_MAX
+                           ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()))
+                           : nullptr;
+    TTF_Font* opened = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
+    if (!opened) {
+        const std::string& path = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
+        report("cannot open font " + escapedInput(path) + ": " + TTF_GetError());
+    }
+    openFonts_.push_back({weight, pixelSize, opened, fontUses_});
+    return opened;
 }
 
 void TextureCache::endFrame() {
-    const bool prune = textures_.size() > kKept;
+    std::size_t images = 0;
+    for (const auto& [key, entry] : textures_) images += entry.kind == Kind::image ? 1 : 0;
+    const bool pruneImages = scaleChanged_ || images > kKept;
+    const bool pruneTexts = textures_.size() - images > kKept;
+    scaleChanged_ = false;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        // Failures stay, so that each is reported once.
-        if (prune && !it->second.used && it->second.texture.texture) {
-            SDL_DestroyTexture(it->second.texture.texture);
+        Entry& entry = it->second;
+        const bool prune = entry.kind == Kind::image ? pruneImages : pruneTexts;
+        if (prune && !entry.used) {
+            if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
             it = textures_.erase(it);
         } else {
-            it->second.used = false;
+            entry.used = false;
             ++it;
         }
     }

@@ -1,18 +1,23 @@
 #pragma once
 
 // The game's images and text as textures, made at exactly the pixel size they are drawn at so
-// that they stay sharp at every scale and on HiDPI displays. One cache and one policy for
-// both: a texture is made once per key (an image: its name, pixel size and lightness; a text:
-// its words, pixel size, weight, colour, alignment and wrap width) and kept while frames use it;
-// once more than kKept have piled up (after a resize, or a score that keeps changing), those
-// the last frame did not use are freed. A failure is kept too, so that it is reported once.
+// that they stay sharp at every scale and on HiDPI displays. A texture is made once per key (an
+// image: its name, pixel size and lightness; a text: its words, pixel size, weight, colour,
+// alignment and wrap width) and kept while frames use it. Images and texts are kept apart: once
+// more than kKept of one kind have piled up (a score that keeps changing), those of that kind the
+// last frame did not use are freed; after scaleChanged(), every image the next frame does not use
+// goes (it was made for the old scale). Each problem is reported once.
 //
-// Images are SVG sources (assets/NAME.svg). Where an ArtRasteriser was given, an image comes
-// from it when it was requested there (rasterised ahead of need, see ArtRasteriser.h); the rest
-// is rasterised on the spot, as is an image drawn at another lightness than its own (a pressed
-// button: SDL can only multiply a texture's colours, which would dull them; see
-// scaledLightness in Color.h). Text is drawn with SDL_ttf; fonts are opened once per weight and
-// pixel size. A missing or unreadable image is reported once on stderr and drawn as nothing.
+// Images are SVG sources (assets/NAME.svg). Where an ArtRasteriser was given, every image comes
+// from it and no frame waits for one: an image that is not ready yet is drawn as nothing (and
+// counted in imagesNotReady()) until a later frame finds it ready. An image at another
+// lightness than its own (a pressed button) is its own raster, shaded in its own hue
+// (scaledLightness in Color.h: SDL can only multiply a texture's colours, which would dull
+// them); until it is ready, the image as it is stands in for it. Without a rasteriser, an
+// image is rasterised on the spot. Text is drawn with SDL_ttf; a font is opened per weight and
+// pixel size from the font file mapped into memory once (no descriptor per size), and at most
+// kFontsKept are open, the least recently used closed first. A missing or unreadable image is
+// reported once on stderr and drawn as nothing.
 //
 // Lacks: raster (PNG) assets; SVG features that SDL_image's rasteriser does not know (text,
 // filters); right-to-left and complex scripts (no shaping); truncation of text too long for
@@ -22,26 +27,33 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/DrawList.h"
 #include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/MappedFile.h"
 
 namespace pomelo::platform::sdl {
 
 class TextureCache {
   public:
-    // More textures than any one screen draws, so a steady screen never frees what it reuses.
+    // More textures of one kind than any one screen draws, so a steady screen never frees what
+    // it reuses.
     static constexpr std::size_t kKept = 64;
+    // More than the text styles the game has, so that a steady scale never reopens a font.
+    static constexpr std::size_t kFontsKept = 12;
 
     struct Texture {
-        SDL_Texture* texture = nullptr;  // null when it cannot be drawn
+        SDL_Texture* texture = nullptr;  // null when it cannot be drawn (or is not ready yet)
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel has full alpha: it hides what lies under it
@@ -54,34 +66,51 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The image `name` at `width` x `height` pixels, each pixel's lightness scaled by
-    // `lightness` (DrawCommand::lightness).
+    // The image `name` at `width` x `height` pixels, its lightness scaled by `lightness`.
     Texture image(const std::string& name, int width, int height, float lightness = kAsItIs);
     // `command`'s text at `pixelSize`, broken at `wrapWidth` pixels when it wraps.
     Texture text(const DrawCommand& command, int pixelSize, int wrapWidth);
 
     // Called after each frame; see the policy above.
     void endFrame();
+    // The images the next frame does not draw are freed after it.
+    void scaleChanged() { scaleChanged_ = true; }
     // Frees every texture, when the renderer has lost them.
     void clear();
     std::size_t textureCount() const { return textures_.size(); }
-    // Images rasterised on the spot, on the drawing thread, since the cache was made.
-    std::size_t rasterisedOnTheSpot() const { return onTheSpot_; }
+    std::size_t openFontCount() const { return openFonts_.size(); }
+    // Images a frame wanted that the rasteriser had not made yet, since the cache was made.
+    std::size_t imagesNotReady() const { return notReady_; }
     // Where a picture that cannot be drawn is reported, one line a problem (the front end names
     // the program); without one, nothing is said.
     void onProblem(std::function<void(std::string_view)> report) { report_ = std::move(report); }
 
   private:
+    enum class Kind { image, text };
     struct Entry {
         Texture texture;
+        Kind kind = Kind::image;
         bool used = false;
     };
+    struct OpenFont {
+        FontWeight weight = FontWeight::regular;
+        int pixelSize = 0;
+        TTF_Font* font = nullptr;  // null when it cannot be opened
+        std::uint64_t lastUse = 0;
+    };
+    struct FontSource {
+        bool tried = false;
+        std::optional<MappedFile> file;  // mapped once, for every size
+    };
 
-    Texture makeImage(const std::string& name, int width, int height, float lightness);
+    std::optional<Texture> makeImage(const std::string& name, int width, int height,
+                                     float lightness);
+    Texture fromRaster(const std::string& name, const Raster& raster, float lightness);
     Texture makeText(const DrawCommand& command, int pixelSize, int wrap);
     Texture upload(SDL_Surface* surface, bool opaque);
     void report(const std::string& problem) const;
     TTF_Font* font(FontWeight weight, int pixelSize);
+    const MappedFile* fontFile(FontWeight weight);
     const std::string* source(const std::string& name);
 
     SDL_Renderer* renderer_;
@@ -89,10 +118,15 @@ class TextureCache {
     FontFiles fonts_;
     ArtRasteriser* rasteriser_;
     std::unordered_map<std::string, std::optional<std::string>> sources_;
-    std::map<std::pair<FontWeight, int>, TTF_Font*> openFonts_;
+    std::unordered_set<std::string> undrawable_;  // images reported as not drawable
+    FontSource regularFont_;
+    FontSource boldFont_;
+    std::vector<OpenFont> openFonts_;
+    std::uint64_t fontUses_ = 0;
     std::unordered_map<std::string, Entry> textures_;
     std::string key_;  // reused, so that a lookup that hits allocates nothing
-    std::size_t onTheSpot_ = 0;
+    std::size_t notReady_ = 0;
+    bool scaleChanged_ = false;
     std::function<void(std::string_view)> report_;
 };
 

@@ -141,9 +141,21 @@ void BrowserFrontEnd::release(PointerId pointer, std::optional<Point> at) {
 }
 
 void BrowserFrontEnd::setHidden(bool hidden) {
-    if (hidden) {
+    hidden_ = hidden;
+    updateSuspension();
+}
+
+void BrowserFrontEnd::setSideways(bool sideways) {
+    sideways_ = sideways;
+    updateSuspension();
+}
+
+// A game that cannot be seen does not run: hidden, or behind the sign to turn the phone back.
+void BrowserFrontEnd::updateSuspension() {
+    if (hidden_ || sideways_) {
         session_.suspend();
     } else {
+        // Back from the background: a game comes back paused (the session's rule).
         session_.resume(now());
         repaint();
     }

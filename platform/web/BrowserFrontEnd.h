@@ -11,8 +11,9 @@
 // Each animation frame steps the session to the page's clock (performance.now since launch):
 // timers fire on their own deadlines, whatever the display's rate, and the session's longest
 // step keeps a stalled phone from replaying a burst. A frame draws only when the picture
-// changed. A hidden page suspends the game, as a phone does an app in the background; it
-// resumes without catch-up.
+// changed. A hidden page suspends the game, as a phone does an app in the background, and so
+// does a phone held sideways, behind the page's sign to turn it back; it resumes without
+// catch-up once it is neither.
 //
 // Fingers and the mouse go to the session's pointer calls, each with its own number; what they
 // press and whether they steer is the session's rule. A release is taken inside its event's
@@ -58,6 +59,8 @@ class BrowserFrontEnd final : public FrontEnd {
     // The system took the wake lock away while the page was shown: the player may not be
     // looking.
     void wakeLockLost();
+    // The page's sign to turn the phone back to portrait is up, or down again.
+    void setSideways(bool sideways);
     // The canvas changed size, or an image arrived: the next frame draws.
     void repaint() { repaintWanted_ = true; }
 
@@ -74,6 +77,7 @@ class BrowserFrontEnd final : public FrontEnd {
     Point pointAt(double x, double y) const;
     void release(PointerId pointer, std::optional<Point> at);
     void setHidden(bool hidden);
+    void updateSuspension();
 
     static EM_BOOL onFrame(double time, void* self);
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
@@ -96,6 +100,8 @@ class BrowserFrontEnd final : public FrontEnd {
     bool wakeLockHeld_ = false;
     bool reportedScriptError_ = false;
     bool reportedReplayError_ = false;
+    bool hidden_ = false;
+    bool sideways_ = false;
 };
 
 // "pomelo: <message>" on the page and in the console.

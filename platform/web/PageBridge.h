@@ -1,8 +1,10 @@
 #pragma once
 
 // What the C++ side of the browser front end asks of the page (PageLibrary.js), and what the
-// page calls back (defined in WebMain.cpp). Strings are UTF-8 and null-terminated; the
-// callee copies what it keeps.
+// page calls back (defined in WebMain.cpp). Strings are UTF-8 and null-terminated, but for
+// what the page passes from outside (its query, a downloaded script, a name and a reason):
+// those come with their length in bytes and may hold any byte, a NUL included, as a file or a
+// command line does on the desktop. The callee copies what it keeps.
 
 extern "C" {
 
@@ -10,10 +12,13 @@ extern "C" {
 // Launches the game: `seed` is the page's seed= parameter or null, `log` whether log= was
 // given, `script` the downloaded script=NAME or null, `autoplay` the autoplay= parameter ("" for
 // a bare ?autoplay, which is every level in turn) or null, `replayName` and `replay` the
-// replay=NAME parameter and the downloaded replay or null, `record` whether record was given
-// (the page keeps a replay of the game, for pomelo_replay).
-void pomelo_launch(const char* seed, int log, const char* script, const char* autoplay,
-                   const char* replayName, const char* replay, int record);
+// replay=NAME parameter and the downloaded replay or null, `record` whether ?record was given (the
+// page keeps a replay of the game, for pomelo_replay).
+void pomelo_launch(const char* seed, int seedLength, int log, const char* script, int scriptLength,
+                   const char* autoplay, int autoplayLength, const char* replayName,
+                   int replayNameLength, const char* replay, int replayLength, int record);
+// The largest script the game takes, in bytes: the page stops downloading one past it.
+int pomelo_largest_script();
 // One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
 void pomelo_motion(double x, double y, double z);
 // The system took the screen's wake lock away while the page was shown.
@@ -26,11 +31,19 @@ void pomelo_repaint();
 // shown), replaying (a replay drives the game), gameSeconds (the game's clock, where the last
 // step left it).
 const char* pomelo_figures();
+// The phone is held sideways (1: the page shows its sign to turn it back) or upright (0). The game
+// is suspended while it is sideways, as while the page is hidden.
+void pomelo_set_sideways(int sideways);
 // The script that `name` names could not be fetched: shows why, as the desktop would.
-void pomelo_script_unreadable(const char* name, const char* why);
-// The same for the replay.
-void pomelo_replay_unreadable(const char* name, const char* why);
-// The replay recorded so far, as it would end now (valid until the next call); empty without
+void pomelo_script_unreadable(const char* name, int nameLength, const char* why, int whyLength);
+// The script that `name` names is larger than pomelo_largest_script(): says so, as the desktop
+// would.
+void pomelo_script_too_large(const char* name, int nameLength);
+// The same three for the replay that replay=NAME names.
+int pomelo_largest_replay();
+void pomelo_replay_unreadable(const char* name, int nameLength, const char* why, int whyLength);
+void pomelo_replay_too_large(const char* name, int nameLength);
+// The replay that ?record keeps, as it would end now (valid until the next call); empty without
 // ?record.
 const char* pomelo_replay();
 // Where the shown button wired to `action` stands on the top screen, in window points: axis 0

@@ -1,9 +1,9 @@
 // The page's side of the browser front end, linked into pomelo.js as an emscripten library: the
-// canvas and its fit to the viewport, the motion sensor and its permission, the screen wake
-// lock, the query parameters, the downloads of the script and the replay, the replay's own
-// download link (?record), and the console. The C++ side owns the
-// game's time and input; what it asks of the page is below, each function named as in
-// PageBridge.h.
+// canvas's pixels, the sign to turn a sideways phone back, the motion sensor and its permission,
+// the screen wake lock, the query parameters, the downloads of the script and the replay, the
+// replay's own link (?record) and the console. The C++
+// side owns the game's time and input; what it asks of the page is below, each function named as
+// in PageBridge.h. The bands around the canvas are PageBands.js's.
 
 mergeInto(LibraryManager.library, {
   $PomeloPage: {
@@ -13,28 +13,32 @@ mergeInto(LibraryManager.library, {
     rasters: null,  // made at start: a library's objects reach the page as source text
     fonts: '"DejaVu Sans", Verdana, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif',
     permissionAsked: false,
-    replayLink: null,
     wakeLockWanted: false,
     wakeLock: null,
     firstFrameAt: null,
+    frameWhole: true,  // no image of the frame being drawn is still on its way
+    loadingShown: true,
 
-    // The canvas at the device's pixel ratio, as large as the viewport allows at 2:3.
+    // The canvas's pixels at the device's pixel ratio. Its place and size are the page's own
+    // (index.html): the picture at 2:3, as large as the screen's safe area allows.
     fit: function() {
       var canvas = PomeloPage.canvas;
-      // Room above and below for the replay's link, which lies outside the picture.
-      var height = window.innerHeight - (PomeloPage.replayLink ? 48 : 0);
-      var width = Math.min(window.innerWidth, height * 2 / 3);
-      var height = width * 3 / 2;
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
+      var box = canvas.getBoundingClientRect();
       var ratio = window.devicePixelRatio || 1;
-      var pixelWidth = Math.max(1, Math.round(width * ratio));
-      var pixelHeight = Math.max(1, Math.round(height * ratio));
+      var pixelWidth = Math.max(1, Math.round(box.width * ratio));
+      var pixelHeight = Math.max(1, Math.round(box.height * ratio));
       if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
         canvas.width = pixelWidth;
         canvas.height = pixelHeight;
       }
       _pomelo_repaint();
+    },
+
+    // The page's sign to turn a sideways phone back (index.html's) is the one word on whether
+    // the phone is sideways: the game waits while it is up.
+    tellSideways: function() {
+      var sign = window.pomeloTurnSign;
+      _pomelo_set_sideways(sign && sign.isUp() ? 1 : 0);
     },
 
     // A field the browser leaves null (a desktop browser sends one such event) becomes NaN,
@@ -78,13 +82,60 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Every message stays, each on a line of its own under the one before: the first is often
+    // what the others follow from.
     showMessage: function(text) {
       var box = document.getElementById('message');
       if (box) {
-        box.textContent = text;
+        var line = document.createElement('div');
+        line.textContent = text;
+        box.appendChild(line);
         box.hidden = false;
       }
       console.error(text);
+    },
+
+    // Text from outside (a string, as UTF-8, or bytes) copied into the game's memory whole, NUL
+    // bytes and all: [pointer, length in bytes], [0, 0] for null. The caller frees the pointer.
+    passText: function(text) {
+      if (text === null) return [0, 0];
+      var bytes = typeof text === 'string' ? new TextEncoder().encode(text) : text;
+      var pointer = _malloc(Math.max(bytes.length, 1));
+      HEAPU8.set(bytes, pointer);
+      return [pointer, bytes.length];
+    },
+
+    // The body's bytes, or null once there are more than `limit` of them: the download stops
+    // there, so that no script can fill the page's memory.
+    readAtMost: function(response, limit) {
+      if (Number(response.headers.get('Content-Length')) > limit) {
+        response.body.cancel();
+        return Promise.resolve(null);
+      }
+      var reader = response.body.getReader();
+      var chunks = [];
+      var size = 0;
+      var more = function() {
+        return reader.read().then(function(step) {
+          if (step.done) {
+            var bytes = new Uint8Array(size);
+            var at = 0;
+            chunks.forEach(function(chunk) {
+              bytes.set(chunk, at);
+              at += chunk.length;
+            });
+            return bytes;
+          }
+          size += step.value.length;
+          if (size > limit) {
+            reader.cancel();
+            return null;
+          }
+          chunks.push(step.value);
+          return more();
+        });
+      };
+      return more();
     },
 
     passString: function(text) {
@@ -95,53 +146,62 @@ mergeInto(LibraryManager.library, {
       return pointer;
     },
 
-    launch: function(scriptText, replayText) {
+    launch: function(script, replay) {
       var query = new URLSearchParams(window.location.search);
-      var pointers = [query.get('seed'), scriptText, query.get('autoplay'), query.get('replay'),
-                      replayText === undefined ? null : replayText].map(PomeloPage.passString);
-      _pomelo_launch(pointers[0], query.has('log') ? 1 : 0, pointers[1], pointers[2], pointers[3],
-                     pointers[4], query.has('record') ? 1 : 0);
-      pointers.forEach(function(pointer) { _free(pointer); });
+      var seed = PomeloPage.passText(query.get('seed'));
+      var text = PomeloPage.passText(script);
+      var autoplay = PomeloPage.passText(query.get('autoplay'));
+      var replayName = PomeloPage.passText(query.get('replay'));
+      var replayText = PomeloPage.passText(replay === undefined ? null : replay);
+      _pomelo_launch(seed[0], seed[1], query.has('log') ? 1 : 0, text[0], text[1], autoplay[0],
+                     autoplay[1], replayName[0], replayName[1], replayText[0], replayText[1],
+                     query.has('record') ? 1 : 0);
+      PomeloPage.tellSideways();
+      [seed, text, autoplay, replayName, replayText].forEach(function(passed) { _free(passed[0]); });
       if (query.has('record')) PomeloPage.offerReplay();
-      PomeloPage.fit();
     },
 
-    // A small link below the picture that saves the replay kept so far as a file: made on the
-    // page from its own memory, sent nowhere.
+    // ?record: a small link above the picture (the page leaves room for it there) that saves
+    // the replay kept so far as a file, made on the page from its own memory and sent nowhere.
     offerReplay: function() {
+      document.documentElement.style.setProperty('--replay-room', '28px');
       var link = document.createElement('a');
       link.id = 'replay-link';
       link.href = '#';
       link.textContent = 'Save the replay';
       link.addEventListener('click', function() {
         if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
-        link.dataset.url = URL.createObjectURL(new Blob([window.pomeloReplay()], {type: 'text/plain'}));
+        var text = new Blob([window.pomeloReplay()], {type: 'text/plain'});
+        link.dataset.url = URL.createObjectURL(text);
         link.href = link.dataset.url;
         link.download = 'pomelo-' + new Date().toISOString().replace(/[:.]/g, '-') + '.replay';
       });
       document.body.appendChild(link);
-      PomeloPage.replayLink = link;
     },
 
-    // A file named by the query (script=NAME, replay=NAME), from the page's own site like
-    // everything else the page loads: its text, or null when the query names none or it cannot
-    // be had (`unreadable` is told why).
-    download: function(name, unreadable) {
+    // A file that the query names (script=NAME, replay=NAME), from the page's own site like
+    // everything else the page loads: its bytes, or null when the query names none or it
+    // cannot be had (`unreadable` or `tooLarge` is told), and the game plays on without it.
+    download: function(name, largest, unreadable, tooLarge) {
       if (name === null) return Promise.resolve(null);
-      var url = new URL(name, window.location.href);
-      var failed = function(why) {
-        var namePointer = PomeloPage.passString(name);
-        var whyPointer = PomeloPage.passString(why);
-        unreadable(namePointer, whyPointer);
-        _free(namePointer);
-        _free(whyPointer);
+      var tell = function(told, why) {
+        var shownName = PomeloPage.passText(name);
+        var reason = PomeloPage.passText(why);
+        told(shownName[0], shownName[1], reason[0], reason[1]);
+        _free(shownName[0]);
+        _free(reason[0]);
         return null;
       };
-      if (url.origin !== window.location.origin) return Promise.resolve(failed('it is not on this site'));
+      var url = new URL(name, window.location.href);
+      if (url.origin !== window.location.origin) {
+        return Promise.resolve(tell(unreadable, 'it is not on this site'));
+      }
       return fetch(url).then(function(response) {
         if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-        return response.text();
-      }).catch(function(error) { return failed(error.message); });
+        return PomeloPage.readAtMost(response, largest);
+      }).then(function(bytes) {
+        return bytes === null ? tell(tooLarge, null) : bytes;
+      }, function(error) { return tell(unreadable, error.message); });
     },
 
     wrapLines: function(context, text, width) {
@@ -172,7 +232,11 @@ mergeInto(LibraryManager.library, {
     PomeloPage.rasters = new Map();
     PomeloPage.canvas = document.getElementById('screen');
     PomeloPage.context = PomeloPage.canvas.getContext('2d', {alpha: false});
+    // The page lays the canvas out; whatever changes its size (the viewport, the safe area),
+    // the pixels follow.
     window.addEventListener('resize', PomeloPage.fit);
+    if (window.ResizeObserver) new ResizeObserver(PomeloPage.fit).observe(PomeloPage.canvas);
+    if (window.pomeloTurnSign) window.pomeloTurnSign.onChange(PomeloPage.tellSideways);
     document.addEventListener('visibilitychange', function() {
       if (document.visibilityState !== 'visible') return;
       PomeloPage.requestWakeLock();
@@ -200,11 +264,18 @@ mergeInto(LibraryManager.library, {
     var query = new URLSearchParams(window.location.search);
     if (!query.has('script') && !query.has('replay')) {
       PomeloPage.launch(null);
+      PomeloPage.fit();
       return;
     }
-    Promise.all([PomeloPage.download(query.get('script'), _pomelo_script_unreadable),
-                 PomeloPage.download(query.get('replay'), _pomelo_replay_unreadable)])
-      .then(function(texts) { PomeloPage.launch(texts[0], texts[1]); });
+    Promise.all([
+      PomeloPage.download(query.get('script'), _pomelo_largest_script(), _pomelo_script_unreadable,
+                          _pomelo_script_too_large),
+      PomeloPage.download(query.get('replay'), _pomelo_largest_replay(), _pomelo_replay_unreadable,
+                          _pomelo_replay_too_large)
+    ]).then(function(files) {
+      PomeloPage.launch(files[0], files[1]);
+      PomeloPage.fit();
+    });
   },
 
   // Taps are the user gestures that iOS lets ask for motion data; the first one asks.
@@ -237,8 +308,10 @@ mergeInto(LibraryManager.library, {
     PomeloPage.showMessage(UTF8ToString(text));
   },
 
-  pomelo_canvas_begin__deps: ['$PomeloPage'],
+  pomelo_canvas_begin__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_begin: function() {
+    PomeloPage.frameWhole = true;
+    PomeloBands.begin();
     var canvas = PomeloPage.canvas;
     var context = PomeloPage.context;
     context.setTransform(1, 0, 0, 1, 0, 0);
@@ -247,22 +320,31 @@ mergeInto(LibraryManager.library, {
     context.setTransform(canvas.width / 320, 0, 0, canvas.height / 480, 0, 0);
   },
 
-  pomelo_canvas_end__deps: ['$PomeloPage'],
+  // The page's loading sign (index.html's) stays up until a frame shows the whole picture.
+  pomelo_canvas_end__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_end: function() {
     if (PomeloPage.firstFrameAt === null) PomeloPage.firstFrameAt = performance.now();
+    PomeloBands.end(PomeloPage.frameWhole);
+    if (PomeloPage.frameWhole && PomeloPage.loadingShown) {
+      PomeloPage.loadingShown = false;
+      var loading = document.getElementById('loading');
+      if (loading) loading.hidden = true;
+    }
   },
 
-  pomelo_canvas_fill__deps: ['$PomeloPage'],
+  pomelo_canvas_fill__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_fill: function(x, y, width, height, r, g, b, a) {
     var context = PomeloPage.context;
     context.fillStyle = PomeloPage.colour(r, g, b, a);
     context.fillRect(x, y, width, height);
+    PomeloBands.fill(x, y, width, height, r, g, b, a);
   },
 
-  // An image not yet loaded is skipped; its arrival asks for the frame again. A loaded SVG is
+  // An image not yet loaded is skipped (one that could not load, for good); its arrival asks for
+  // the frame again. A loaded SVG is
   // drawn once for each size in device pixels it is shown at, and copied from then on: drawing
   // the vector image itself every frame costs a slow phone its frame rate.
-  pomelo_canvas_image__deps: ['$PomeloPage'],
+  pomelo_canvas_image__deps: ['$PomeloPage', '$PomeloBands'],
   pomelo_canvas_image: function(name, x, y, width, height, lightness) {
     var key = UTF8ToString(name);
     var image = PomeloPage.images[key];
@@ -272,6 +354,7 @@ mergeInto(LibraryManager.library, {
       image.src = 'assets/' + key + '.svg';
       PomeloPage.images[key] = image;
     }
+    if (!image.complete) PomeloPage.frameWhole = false;
     if (!image.complete || image.naturalWidth === 0) return;
     var canvas = PomeloPage.canvas;
     var pixelWidth = Math.round(width * canvas.width / 320);
@@ -309,6 +392,7 @@ mergeInto(LibraryManager.library, {
       PomeloPage.rasters.set(rasterKey, raster);
     }
     PomeloPage.context.drawImage(raster, x, y, width, height);
+    PomeloBands.image(raster, x, y, width, height);
   },
 
   pomelo_canvas_text__deps: ['$PomeloPage'],

@@ -5,15 +5,19 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/LineSink.h"
 #include "platform/RandomSource.h"
+#include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/TextFile.h"
 #include "platform/web/BrowserFrontEnd.h"
 #include "platform/web/PageBridge.h"
 
@@ -29,6 +33,12 @@ class ConsoleLog final : public LineSink {
         pomelo_page_log(text.c_str());
     }
 };
+
+// What the page passed with its length; nothing for a parameter it did not have.
+std::optional<std::string_view> pageText(const char* text, int length) {
+    if (!text) return std::nullopt;
+    return std::string_view(text, static_cast<std::size_t>(length));
+}
 
 const AppInfo* launchedApp = nullptr;
 ConsoleLog consoleLog;
@@ -47,14 +57,21 @@ int applicationMain(int, char**, const AppInfo& app) {
 
 using pomelo::platform::launchedApp;
 using pomelo::platform::page;
+using pomelo::platform::pageText;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* script,
-                                        const char* autoplay, const char* replayName,
-                                        const char* replay, int record) {
+EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seedText, int seedLength, int log,
+                                        const char* scriptText, int scriptLength,
+                                        const char* autoplayText, int autoplayLength,
+                                        const char* replayNameText, int replayNameLength,
+                                        const char* replayText, int replayLength, int record) {
     using namespace pomelo::platform;
     const AppInfo& app = *launchedApp;
+    const std::optional<std::string_view> seed = pageText(seedText, seedLength);
+    const std::optional<std::string_view> script = pageText(scriptText, scriptLength);
+    const std::optional<std::string_view> autoplay = pageText(autoplayText, autoplayLength);
+    const std::optional<std::string_view> replay = pageText(replayText, replayLength);
     SessionSettings settings;
     settings.controls = browserControlsForPlayers();
     settings.pauseHint = browserPauseHint();
@@ -63,8 +80,9 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     if (log) settings.log = &consoleLog;
     if (replay) {
         // The desktop's rules for --replay, and its messages; the game goes on without it.
+        const std::string name(*pageText(replayNameText, replayNameLength));
         Options asked;
-        asked.replay = replayName;
+        asked.replay = name;
         if (seed) asked.seed = 0;
         if (script) asked.script = "";
         if (autoplay) asked.autoplay = "";
@@ -72,8 +90,8 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
         std::string error;
         if (const std::optional<std::string> clash = replayClash(asked)) {
             web::showMessage(app, *clash);
-        } else if (std::optional<ParsedReplay> parsed = readReplay(replay, app, error)) {
-            if (parsed->cut) web::showMessage(app, cutShortText(replayName, *parsed->cut));
+        } else if (std::optional<ParsedReplay> parsed = readReplay(*replay, app, error)) {
+            if (parsed->cut) web::showMessage(app, cutShortText(name, *parsed->cut));
             settings.replay = std::move(parsed);
             page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
             page->listen();
@@ -88,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     }
     if (seed) {
         // The desktop's rules for --seed, and its message.
-        const ParsedCommandLine parsed = parseCommandLine({"--seed", seed});
+        const ParsedCommandLine parsed = parseCommandLine({"--seed", std::string(*seed)});
         if (parsed.error) {
             web::showMessage(app, parsed.error->message);
         } else {
@@ -96,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
         }
     }
     if (script) {
-        ParsedScript parsed = parseScript(script);
+        ParsedScript parsed = parseScript(*script);
         if (parsed.error) {
             web::showMessage(app, "script " + parsed.error->describe());
         } else {
@@ -108,7 +126,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seed, int log, const char* s
     if (autoplay && app.makeBot) {
         // "?autoplay" alone is the default (every level in turn), as a bare --autoplay is.
         std::string error;
-        settings.bot = app.makeBot(autoplay, *settings.seed, error);
+        settings.bot = app.makeBot(std::string(*autoplay), *settings.seed, error);
         if (!settings.bot) web::showMessage(app, "autoplay: " + error);
     }
     page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
@@ -123,6 +141,10 @@ EMSCRIPTEN_KEEPALIVE void pomelo_wake_lock_lost() {
     if (page) page->wakeLockLost();
 }
 
+EMSCRIPTEN_KEEPALIVE void pomelo_set_sideways(int sideways) {
+    if (page) page->setSideways(sideways != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void pomelo_repaint() {
     if (page) page->repaint();
 }
@@ -133,14 +155,41 @@ EMSCRIPTEN_KEEPALIVE const char* pomelo_figures() {
     return figures.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void pomelo_script_unreadable(const char* name, const char* why) {
-    using namespace pomelo::platform;
-    web::showMessage(*launchedApp, cannotReadScript(name, why));
+EMSCRIPTEN_KEEPALIVE int pomelo_largest_script() {
+    return static_cast<int>(pomelo::platform::kLargestScript);
 }
 
-EMSCRIPTEN_KEEPALIVE void pomelo_replay_unreadable(const char* name, const char* why) {
+EMSCRIPTEN_KEEPALIVE void pomelo_script_unreadable(const char* name, int nameLength,
+                                                   const char* why, int whyLength) {
     using namespace pomelo::platform;
-    web::showMessage(*launchedApp, cannotReadReplay(name, why));
+    // The reason is the network's words (a server's status text): shown as input is.
+    web::showMessage(*launchedApp,
+                     cannotReadScript(*pageText(name, nameLength),
+                                      escapedInput(*pageText(why, whyLength), kShownPathLength)));
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_script_too_large(const char* name, int nameLength) {
+    using namespace pomelo::platform;
+    web::showMessage(*launchedApp,
+                     cannotReadScript(*pageText(name, nameLength), largerThanText(kLargestScript)));
+}
+
+EMSCRIPTEN_KEEPALIVE int pomelo_largest_replay() {
+    return static_cast<int>(pomelo::platform::kLargestReplay);
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_replay_unreadable(const char* name, int nameLength,
+                                                   const char* why, int whyLength) {
+    using namespace pomelo::platform;
+    web::showMessage(*launchedApp,
+                     cannotReadReplay(*pageText(name, nameLength),
+                                      escapedInput(*pageText(why, whyLength), kShownPathLength)));
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_replay_too_large(const char* name, int nameLength) {
+    using namespace pomelo::platform;
+    web::showMessage(*launchedApp,
+                     cannotReadReplay(*pageText(name, nameLength), largerThanText(kLargestReplay)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pomelo_replay() {

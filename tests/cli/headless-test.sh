@@ -35,6 +35,15 @@ printf 'press secondClick\nstate\n' | "$pomelo" --headless --seed 1 - >"$work/st
     fail "script from standard input failed: $(cat "$work/err")"
 grep -q '"event":"present".*"controller":"SecondView"' "$work/stdin" || fail "stdin script did not run"
 
+# A byte order mark is no part of the first line, whether or not a newline ends it: a line of
+# exactly the longest length after one is taken, from a file and through a pipe alike.
+{ printf '\357\273\277state'; printf '%4091s' ''; } >"$work/longest.pomelo"
+expect 0 "$work/out" "$work/err" -- "$pomelo" --headless --script "$work/longest.pomelo"
+grep -q '"event":"state"' "$work/out" || fail "the longest first line after a mark did not run from a file"
+cat "$work/longest.pomelo" | "$pomelo" --headless >"$work/out" 2>"$work/err" &&
+    [ ! -s "$work/err" ] && grep -q '"event":"state"' "$work/out" ||
+    fail "the longest first line after a mark did not run through a pipe: $(head -c 300 "$work/err")"
+
 # A command that fails while playing stops the run with status 2 and one line on stderr.
 printf 'press secondClick\nwait 1\npress launch\n' >"$work/bad.pomelo"
 expect 2 "$work/out" "$work/err" -- "$pomelo" --headless --script "$work/bad.pomelo"

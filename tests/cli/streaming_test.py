@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The headless mode driven through a pipe, as a bot would drive it: each command's log lines
-arrive before the next command is sent, and the same commands from a file give the same log."""
+arrive before the next command is sent, the same commands from a file give the same log, and
+pipes that the harness made non-blocking are waited on."""
 import json
 import os
 import queue
@@ -8,6 +9,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 pomelo = sys.argv[1]
 
@@ -71,4 +73,36 @@ finally:
     os.unlink(script.name)
 assert from_file == "".join(game.log), "the same commands from a file gave another log"
 assert '"event":"catch"' in from_file, "steering towards the fruit caught nothing"
+
+
+def non_blocking_pipes():
+    """A harness may hand over standard input and output non-blocking: a read with nothing to
+    read yet, or a write to a full pipe, answers "try again", which the game waits out. Here the
+    commands come a moment apart and the log is read only once the pipe is long full."""
+    script_read, script_write = os.pipe()
+    log_read, log_write = os.pipe()
+    os.set_blocking(script_read, False)
+    os.set_blocking(log_write, False)
+    process = subprocess.Popen([pomelo, "--headless", "--autoplay", "--seed", "8"],
+                               stdin=script_read, stdout=log_write, stderr=subprocess.PIPE)
+    os.close(script_read)
+    os.close(log_write)
+    try:
+        for command in ("wait 3600\n", "state\n"):
+            time.sleep(0.3)
+            os.write(script_write, command.encode())
+    except BrokenPipeError:
+        pass  # the game has ended: its status says why
+    os.close(script_write)
+    time.sleep(0.5)
+    with os.fdopen(log_read) as log:
+        lines = log.read().splitlines()
+    status = process.wait(timeout=60)
+    error = process.stderr.read().decode()
+    assert status == 0 and not error, f"exit status {status}: {error!r}"
+    assert len(lines) > 2000, f"only {len(lines)} log lines"
+    assert json.loads(lines[-1])["time"] == 3600, lines[-1]
+
+
+non_blocking_pipes()
 print("streaming: all checks passed")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The desktop program's command line, as a Linux user meets it: help and version on stdout
-with status 0, a one-line error naming the bad flag, value or file with status 2, and a clear
-message, not a crash, when there is no display.
+with status 0 (1 and a one-line error when stdout cannot take them), a one-line error naming
+the bad flag, value or file with status 2, and a clear message, not a crash, when there is no
+display.
 
     command_line_test.py POMELO_BINARY WORK_DIR
 """
@@ -86,6 +87,17 @@ def main():
     for problem in help_layout_problems(run(binary, "--help").stdout):
         failures.append(f"pomelo --help: {problem}")
     expect(["--version"], 0, "stdout", "pomelo ")
+    # Help and version that cannot be written are an error, not a silent success: status 1
+    # and one line on stderr saying why.
+    for flag, what in (("--help", "help"), ("--version", "version")):
+        for where, redirect, why in (("a full disk", ">/dev/full", "No space left on device"),
+                                     ("a closed stdout", ">&-", "Bad file descriptor")):
+            done = subprocess.run(["sh", "-c", f'exec "$0" {flag} {redirect}', binary],
+                                  capture_output=True, text=True, timeout=20)
+            wanted = f"pomelo: cannot write the {what}: {why}"
+            if done.returncode != 1 or done.stderr.splitlines() != [wanted]:
+                failures.append(f"pomelo {flag} to {where}: exit status {done.returncode}, "
+                                f"stderr {done.stderr!r}; wanted 1 and {wanted!r}")
     expect(["--bogus"], 2, "stderr", "'--bogus'")
     expect(["--scale", "0"], 2, "stderr", "--scale")
     expect(["--seed", "pear"], 2, "stderr", "--seed")

@@ -71,10 +71,10 @@ class WindowManager:
 class Game:
     """The real pomelo program in a window on `display`, its --log read as it is written."""
 
-    def __init__(self, display, binary, *args, scale="1", env=None, seed="1"):
+    def __init__(self, display, binary, *args, scale="1", seed="1", env=None):
         self.display = display
         scale_args = ["--scale", scale] if scale else []
-        seed_args = ["--seed", seed] if seed else []
+        seed_args = ["--seed", seed] if seed else []  # none for a replay, which has its own
         self.process = subprocess.Popen(
             [binary, *scale_args, *seed_args, "--log", *args], env=env or display.env(),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)

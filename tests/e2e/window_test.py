@@ -9,7 +9,7 @@ picture after each click, the cloud further right after the key. Checks that a b
 when released on it: a double-click on Play stays on the difficulty menu, a press dragged off
 does nothing. Walks from the title to a game and back with the keyboard alone. Looks at the
 pressed button, the focus ring and the pause sign at 1x and 2x. Then plays a script and a
-recorded tilt in the window, hides the window to check that the game stops meanwhile, and
+recorded tilt in the window, a script from a named pipe as it is written, hides the window to check that the game stops meanwhile, and
 plays a game to its end to check that Left and Right move the focus on the menu after it.
 """
 
@@ -283,6 +283,51 @@ def script_and_tilt_file(display, binary, workdir):
     print(f"script and tilt file: cloud x {first['cloud']['x']} -> {second['cloud']['x']}")
 
 
+def script_from_a_named_pipe(display, binary, workdir):
+    """A named pipe as --script: the window opens and plays before anyone writes to it, and
+    runs each command as it arrives, as the headless mode streams one."""
+    fifo = os.path.join(workdir, "script.fifo")
+    if os.path.exists(fifo):
+        os.unlink(fifo)
+    os.mkfifo(fifo)
+    game = Game(display, binary, "--script", fifo)
+    # No writer yet, and the window is the player's: a click on Play acts.
+    time.sleep(LOOK)
+    game.click(*PLAY)
+    game.wait_for_event(lambda e: e["event"] == "present" and e["controller"] == "SecondView",
+                        "the difficulty menu, clicked while the pipe had no writer")
+    writer = os.open(fifo, os.O_WRONLY)
+    try:
+        os.write(writer, b"press easyClick\n")
+        game.wait_for_event(lambda e: e["event"] == "present" and e["controller"] == "EasyView",
+                            "the easy game, pressed by the pipe's first line")
+        # Quiet for a while, then a wait: it counts from when it came, not from the last line.
+        time.sleep(1)
+        os.write(writer, b"state\nwait 0.5\nstate\n")
+        first = game.wait_for_event(lambda e: e["event"] == "state", "the first state")
+        second = game.wait_for_event(lambda e: e["event"] == "state" and e is not first,
+                                     "the second state")
+        waited = second["time"] - first["time"]
+        check(0.45 <= waited <= 2, f"the piped 'wait 0.5' took {waited:.3f} s of real time")
+    finally:
+        os.close(writer)
+    # The pipe has ended; the window stays open, as after a script from a file.
+    time.sleep(0.3)
+    check(game.process.poll() is None, "the window closed when the pipe ended")
+    game.process.send_signal(signal.SIGTERM)
+    status, errors = game.finish()
+    check(status == 0 and not errors, f"SIGTERM: exit status {status}, stderr: {errors}")
+    # A bad line from the pipe ends the window as a bad command from a file does.
+    game = Game(display, binary, "--script", fifo)
+    with open(fifo, "w") as writer:
+        writer.write("state\njump\n")
+    status, errors = game.finish()
+    check(status == 2 and errors.startswith("pomelo: script line 2: unknown command 'jump'"),
+          f"a bad piped line: exit status {status}, stderr: {errors}")
+    os.unlink(fifo)
+    print(f"script from a named pipe: 'wait 0.5' took {waited:.3f} s")
+
+
 def hidden_window_stops_the_game(display, binary, workdir):
     script = os.path.join(workdir, "watch.pomelo")
     with open(script, "w") as f:
@@ -370,6 +415,7 @@ def main():
         keyboard_walk(display, binary, shots)
         looks(display, binary, shots)
         script_and_tilt_file(display, binary, shots)
+        script_from_a_named_pipe(display, binary, shots)
         hidden_window_stops_the_game(display, binary, shots)
         focus_keys_after_a_game(display, binary, shots)
     except Failure as failure:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,8 @@
 #include "platform/Application.h"
 #include "platform/ViewController.h"
 #include "platform/launch/ControlsText.h"
-#include "platform/sdl/FontLocator.h"
 #include "platform/launch/PauseSign.h"
+#include "platform/sdl/FontLocator.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace pomelo::platform::sdl {
@@ -162,9 +163,62 @@ TEST_F(SdlRendererTest, RasterisesImagesAtTheirPixelSizeAndCachesEachSizeOnce) {
     EXPECT_EQ(renderer_->textures().textureCount(), 1u);
     const Viewport half({320, 480}, 500, 480);
     renderer_->draw(list, half);
-    EXPECT_EQ(renderer_->textures().textureCount(), 2u);
+    // The old scale's image goes after the first frame at the new one.
+    EXPECT_EQ(renderer_->textures().textureCount(), 1u);
     EXPECT_EQ(pixel(90 + 10 + 25, 20 + 12), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixel(90 + 10 + 75, 20 + 12), (Rgb{0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, AFrameNeverWaitsForArtAndTheWholeNextOneShowsItOnceItHasArrived) {
+    // Many faint red layers over a quarter of the screen: it cannot be ready as soon as it is
+    // asked for, and tints the white paper red.
+    {
+        std::ofstream slow(assets_ / "slow.svg");
+        slow
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)";
+        for (int i = 0; i < 300; ++i)
+            slow << R"(<rect width="10" height="10" fill="#ff0000" fill-opacity="0.01"/>)";
+        slow << "</svg>";
+    }
+    ArtRasteriser art(assets_);
+    SdlRenderer renderer(sdl_, assets_, *locateFonts().files, Repaint::changed, &art);
+    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
+                        image(makeRect(0, 0, 160, 240), "slow")};
+    renderer.draw(list, viewport_);
+    EXPECT_EQ(renderer.textures().imagesNotReady(), 1u);
+    EXPECT_EQ(pixel(300, 200), (Rgb{255, 255, 255})) << "drawn without the image";
+
+    pollfd arrival{renderer.artArrivalFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&arrival, 1, 60'000), 1) << "the image never arrived";
+    EXPECT_TRUE(renderer.takeArrivedArt());
+    // The same list: only a whole frame shows what the last one lacked.
+    renderer.draw(list, viewport_);
+    const Rgb tinted = pixel(300, 200);
+    EXPECT_EQ(tinted.r, 255);
+    EXPECT_LT(tinted.g, 200) << "the image is not there";
+    ASSERT_EQ(renderer.paintedInLastFrame().size(), 1u);
+    EXPECT_EQ(renderer.paintedInLastFrame()[0], (PixelRect{0, 0, 1000, 960}));
+}
+
+TEST_F(SdlRendererTest, ScaleAfterScaleItHoldsTheArtOfOneAndABoundedSetOfFonts) {
+    ArtRasteriser art(assets_);
+    SdlRenderer renderer(sdl_, assets_, *locateFonts().files, Repaint::changed, &art);
+    // Two images the game may draw; the frames draw one of them, and words.
+    renderer.setArt(
+        {image(makeRect(0, 0, 320, 480), "halves"), image(makeRect(10, 20, 100, 50), "halves")});
+    const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
+                        image(makeRect(10, 20, 100, 50), "halves"),
+                        text(makeRect(20, 100, 280, 60), "Pomelo", TextAlignment::left)};
+    // A drag of the window's corner: a new scale each frame.
+    for (int width = 320; width < 1000; width += 20)
+        renderer.draw(list, Viewport({320, 480}, width, std::min(960, width * 3 / 2)));
+    EXPECT_LE(art.held(), 2u) << "art of scales that are gone is still held";
+    EXPECT_LE(renderer.textures().openFontCount(), TextureCache::kFontsKept);
+    // The last frame's words still draw after the fonts of other sizes were closed.
+    renderer.draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
+                   text(makeRect(20, 100, 280, 60), "Cloud", TextAlignment::left)},
+                  viewport_);
+    EXPECT_GT(inkBox({220, 200, 560, 120}, {255, 255, 255}).w, 0);
 }
 
 // Hue in degrees, saturation and lightness from 0 to 1, as HSL measures them.

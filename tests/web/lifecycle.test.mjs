@@ -1,22 +1,17 @@
 // The browser game as a phone app: its pace, the background, the service worker's offline
 // copy, the page's own origin, the wake lock, and a bad script.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, setPageHidden, sleep, startServer, stats,
-  tapAt, waitForLogLine,
+  canvasPixels, distinctColours, openGame, phone, pressButton, setPageHidden, sleep, startServer, stats,
+  tapAt, waitForLogLine, useServerAndBrowser,
 } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+useServerAndBrowser((s, b) => {
+  [server, browser] = [s, b];
 });
 
 async function startEasyGame(page) {
@@ -172,11 +167,54 @@ for (const [script, why] of [['bad.pomelo', 'unknown command'], ['missing-button
 test('a phone held sideways is asked to turn back to portrait', async () => {
   const { context, page } = await openGame(browser, server, '', {
     device: { ...phone, viewport: { width: 844, height: 390 } },
+    drawn: false,
   });
   try {
     assert.equal(await page.locator('#turn').isVisible(), true);
+    await sleep(300);
+    assert.equal((await stats(page)).frames, 0, 'drawn behind the sign');
     await page.setViewportSize({ width: 390, height: 844 });
-    assert.equal(await page.locator('#turn').isVisible(), false);
+    // The sign goes at the next frame, with the drawing.
+    await page.locator('#turn').waitFor({ state: 'hidden', timeout: 2000 });
+    await page.waitForFunction(() => window.pomeloStats().frames > 0);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a game waits while the sign to turn the phone back is up, hidden or not', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  const upright = { width: 390, height: 844 };
+  const sideways = { width: 844, height: 390 };
+  // Each step, then whether the sign is up and whether the game waits. Upright again, the game
+  // waits behind the pause sign until a tap plays on.
+  const playOn = () => tapAt(page, 160, 120);
+  const steps = [
+    ['turned sideways', () => page.setViewportSize(sideways), true, true],
+    ['upright again', () => page.setViewportSize(upright), false, true],
+    ['a tap plays on', playOn, false, false],
+    ['hidden', () => setPageHidden(page, true), false, true],
+    ['turned sideways while hidden', () => page.setViewportSize(sideways), true, true],
+    ['shown while still sideways', () => setPageHidden(page, false), true, true],
+    ['upright and shown', () => page.setViewportSize(upright), false, true],
+    ['a tap plays on again', playOn, false, false],
+  ];
+  try {
+    await startEasyGame(page);
+    for (const [step, act, signUp, waits] of steps) {
+      await act();
+      // The sign and the game hear of the turn together, at the next frame.
+      await page.locator('#turn').waitFor({ state: signUp ? 'visible' : 'hidden', timeout: 2000 });
+      const before = await stats(page);
+      await sleep(600);
+      const after = await stats(page);
+      assert.equal(before.suspended, waits, `${step}: suspended`);
+      assert.equal(after.suspended, waits, `${step}: suspended`);
+      if (waits) {
+        assert.equal(after.gameSeconds, before.gameSeconds, `${step}: the game's clock ran on`);
+        assert.equal(after.timerFirings, before.timerFirings, `${step}: a timer fired`);
+      }
+    }
   } finally {
     await context.close();
   }

@@ -1,19 +1,14 @@
 // How the browser game looks where the desktop's renderer tests cannot see: what the canvas
 // draws.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, openGame, sleep, startServer } from './support.mjs';
+import { openGame, sleep, useServerAndBrowser } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+useServerAndBrowser((s, b) => {
+  [server, browser] = [s, b];
 });
 
 // Hue in degrees, saturation and lightness from 0 to 1, as HSL measures them.

@@ -1,24 +1,19 @@
 // Playing the browser game with a phone's taps, and what it draws and logs.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, distinctColours, launchChromium, openGame, phone, pressButton, scriptsDir, sleep, startServer,
-  tapAt, waitForLogLine,
+  canvasPixels, distinctColours, openGame, phone, pressButton, scriptsDir, sleep, startServer,
+  tapAt, waitForLogLine, useServerAndBrowser,
 } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+useServerAndBrowser((s, b) => {
+  [server, browser] = [s, b];
 });
 
 const screenOf = (page) => page.logLines.at(-1)?.screen;

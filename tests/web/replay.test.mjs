@@ -2,15 +2,15 @@
 // link outside the picture, and the headless mode replays it to the page's log byte for byte;
 // ?replay=NAME plays one in the page, and a tap takes over.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  launchChromium, openGame, phone, pressButton, replaysDir, scriptsDir, setAccelerometer, setPageHidden, sleep,
-  startServer, stats, tapAt, waitForLogLine,
+  openGame, phone, pressButton, replaysDir, scriptsDir, setAccelerometer, setPageHidden, sleep, stats, tapAt,
+  useServerAndBrowser, waitForLogLine,
 } from './support.mjs';
 
 const headless = process.env.POMELO_BINARY ?? join(scriptsDir, '../../../build/debug/pomelo');
@@ -21,13 +21,8 @@ const keptReplay = 'browser-sensor-taps-hidden-sideways.replay';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+useServerAndBrowser((s, b) => {
+  [server, browser] = [s, b];
 });
 
 // The page's event log as it wrote it, line for line.
@@ -68,9 +63,12 @@ test('a game played with the sensor, taps, a hidden tab and a sideways turn repl
     await setPageHidden(page, false);
     await sleep(300);
     await tapAt(page, 160, 120);
+    // Sideways, the game waits behind the sign to turn back; upright, a tap plays on.
     await page.setViewportSize({ width: 844, height: 390 });
     await sleep(500);
     await page.setViewportSize({ width: 390, height: 844 });
+    await sleep(300);
+    await tapAt(page, 160, 120);
     for (const x of [1.1, -0.7, 0.3]) {
       await setAccelerometer(page.cdp, { x, y: 0.2, z: g });
       await sleep(400);

@@ -1,19 +1,14 @@
 // The phone's accelerometer steers the cloud, through Chromium's own sensor path: the emulated
 // accelerometer behind devicemotion, set before the page loads.
 
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { holdTouch, launchChromium, openGame, phone, pressButton, sleep, startServer, stats, waitForLogLine } from './support.mjs';
+import { holdTouch, openGame, phone, pressButton, sleep, stats, waitForLogLine, useServerAndBrowser } from './support.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+useServerAndBrowser((s, b) => {
+  [server, browser] = [s, b];
 });
 
 // Starts an easy game by script (the tilt is left to the sensor) and returns how far the cloud

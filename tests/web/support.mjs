@@ -3,9 +3,11 @@
 // and a page of the game, with its console and, before it loads, the sensor readings to send.
 
 import { createServer } from 'node:http';
+import { after, before } from 'node:test';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -27,15 +29,20 @@ const types = {
 
 // Serves the site (or the folder `root`), tests/web/scripts/ under /scripts/ and the kept
 // replays (tests/replays/) under /replays/. `requests` lists
-// every path asked for. Each file is sent with `Cache-Control: no-cache`, or with `caching:
-// 'file-times'` as a plain static host sends it: no Cache-Control, the file's time as its
-// Last-Modified and a 304 to a request whose If-Modified-Since is no older, which leaves a browser
-// free to keep a file it has for days.
-export async function startServer({ root: siteRoot = siteDir, caching = 'no-cache' } = {}) {
+// every path asked for; `routes` maps further paths to handlers of their own,
+// (request, response) => {...}. Each file is sent with `Cache-Control: no-cache`, or with
+// `caching: 'file-times'` as a plain static host sends it: no Cache-Control, the file's time as
+// its Last-Modified and a 304 to a request whose If-Modified-Since is no older, which leaves a
+// browser free to keep a file it has for days.
+export async function startServer({ root: siteRoot = siteDir, caching = 'no-cache', routes = {} } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
+    if (Object.hasOwn(routes, path)) {
+      routes[path](request, response);
+      return;
+    }
     const [root, rest] = path.startsWith('/scripts/')
       ? [scriptsDir, path.slice('/scripts/'.length)]
       : path.startsWith('/replays/')
@@ -59,6 +66,7 @@ export async function startServer({ root: siteRoot = siteDir, caching = 'no-cach
         headers['Cache-Control'] = 'no-cache';
       }
       const body = await readFile(file);
+      headers['Content-Length'] = body.length;
       response.writeHead(200, headers);
       response.end(body);
     } catch {
@@ -83,6 +91,22 @@ export async function startServer({ root: siteRoot = siteDir, caching = 'no-cach
   };
 }
 
+// Starts the site's server and a Chromium before a file's tests and closes both after them;
+// `take` is given the two once they are up.
+export function useServerAndBrowser(take) {
+  let server;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchChromium();
+    take(server, browser);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+}
+
 export async function launchChromium() {
   return chromium.launch({
     executablePath: chromiumPath,
@@ -101,8 +125,10 @@ export async function launchChromium() {
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // Opens the game at `query` ("?seed=5&log"). `accelerometer`, when given, is the reading in
-// m/s² ({x, y, z}) that Chromium's emulated sensor reports from before the page loads. The page
-// object gains `logLines` (console.log lines that are JSON), `requestUrls`, `consoleMessages`
+// m/s² ({x, y, z}) that Chromium's emulated sensor reports from before the page loads;
+// `safeArea`, the screen's insets in CSS pixels ({top, right, bottom, left}: a notch, a home
+// bar) that the page finds from before it loads; `drawn: false`, to return once the game has
+// started, without waiting for its first frame. The page object gains `logLines` (console.log lines that are JSON), `requestUrls`, `consoleMessages`
 // and `errors`.
 export async function openGame(browser, server, query = '', options = {}) {
   const context = await browser.newContext(options.device ?? {});
@@ -111,6 +137,11 @@ export async function openGame(browser, server, query = '', options = {}) {
   if (options.accelerometer) {
     await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type: 'accelerometer' });
     await setAccelerometer(cdp, options.accelerometer);
+  }
+  if (options.safeArea) {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {
+      insets: { top: 0, right: 0, bottom: 0, left: 0, ...options.safeArea },
+    });
   }
   page.logLines = [];
   page.requestUrls = [];
@@ -126,7 +157,11 @@ export async function openGame(browser, server, query = '', options = {}) {
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.cdp = cdp;
   await page.goto(server.url + query);
-  await page.waitForFunction(() => window.pomeloStats && window.pomeloStats().frames > 0);
+  if (options.drawn === false) {
+    await page.waitForFunction(() => window.pomeloStats);
+  } else {
+    await page.waitForFunction(() => window.pomeloStats && window.pomeloStats().frames > 0);
+  }
   return { context, page };
 }
 
@@ -223,4 +258,56 @@ export function distinctColours(pixels, rect) {
     }
   }
   return colours.size;
+}
+
+// A PNG as {width, height, data} (RGBA), for the screenshots: 8 bits a channel, RGB or RGBA, not
+// interlaced, as Chromium writes them.
+export function decodePng(buffer) {
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const compressed = [];
+  for (let at = 8; at < buffer.length;) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('latin1', at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colourType, , , interlace] = body.subarray(8, 13);
+      channels = { 2: 3, 6: 4 }[colourType];
+      if (depth !== 8 || !channels || interlace !== 0) throw new Error('unexpected PNG format');
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(compressed));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const upLeft = y > 0 && x >= channels ? rows[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      rows[y * stride + x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  const data = new Uint8Array(width * height * 4);
+  for (let i = 0, j = 0; i < width * height; ++i, j += channels) {
+    data.set(rows.subarray(j, j + 3), i * 4);
+    data[i * 4 + 3] = channels === 4 ? rows[j + 3] : 255;
+  }
+  return { width, height, data };
 }
