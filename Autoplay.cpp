@@ -48,11 +48,8 @@ const DrawCommand* drawnImage(const platform::DrawList& picture, std::string_vie
     return nullptr;
 }
 
-bool press(platform::Window& window, std::string_view action) {
-    platform::Button* button = window.findButton(action);
-    if (!button) return false;
-    button->press();
-    return true;
+bool shown(const platform::Window& window, std::string_view action) {
+    return window.findButton(action) != nullptr;
 }
 
 }  // namespace
@@ -60,18 +57,26 @@ bool press(platform::Window& window, std::string_view action) {
 Autoplay::Autoplay(AutoplaySettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {}
 
-Nanoseconds Autoplay::look(platform::Window& window, Nanoseconds now) {
+platform::Bot::Look Autoplay::look(const platform::Window& window, Nanoseconds now) {
     window_ = &window;
-    if (press(window, "tapStart")) {
+    Look look{{}, now + kLookInterval};
+    if (shown(window, "tapStart")) {
+        look.press = "tapStart";
         ++gamesStarted_;
     } else if (!settings_.levels.empty() &&
-               press(window, levelAction(settings_.levels[nextLevel_]))) {
+               shown(window, levelAction(settings_.levels[nextLevel_]))) {
+        look.press = levelAction(settings_.levels[nextLevel_]);
         nextLevel_ = (nextLevel_ + 1) % settings_.levels.size();
-    } else if (!press(window, "secondClick")) {
-        // About or Settings: their back buttons.
-        if (!press(window, "aboutClick")) press(window, "settingClick");
+    } else {
+        // The menu's Play, or About's and Settings' back buttons.
+        for (const std::string_view action : {"secondClick", "aboutClick", "settingClick"}) {
+            if (shown(window, action)) {
+                look.press = action;
+                break;
+            }
+        }
     }
-    return now + kLookInterval;
+    return look;
 }
 
 Nanoseconds Autoplay::reactionTime() {
@@ -145,8 +150,10 @@ platform::Acceleration Autoplay::currentTilt(Nanoseconds now) {
     return {x, 0, -1, now};
 }
 
-std::unique_ptr<platform::Bot> makeAutoplay(std::string_view choice, std::string& error) {
+std::unique_ptr<platform::Bot> makeAutoplay(std::string_view choice, std::uint64_t seed,
+                                            std::string& error) {
     AutoplaySettings settings;
+    settings.seed = seed;
     if (!choice.empty()) {
         const GameLevel* chosen = nullptr;
         for (const GameLevel& level : settings.levels) {

@@ -45,7 +45,7 @@ class Autoplay final : public platform::Bot, private platform::TiltSource {
     explicit Autoplay(AutoplaySettings settings);
 
     platform::TiltSource& tilt() override { return *this; }
-    platform::Nanoseconds look(platform::Window& window, platform::Nanoseconds now) override;
+    Look look(const platform::Window& window, platform::Nanoseconds now) override;
 
     // Games the bot has started.
     std::int64_t gamesStarted() const { return gamesStarted_; }
@@ -69,7 +69,7 @@ class Autoplay final : public platform::Bot, private platform::TiltSource {
 
     AutoplaySettings settings_;
     std::mt19937_64 random_;
-    platform::Window* window_ = nullptr;
+    const platform::Window* window_ = nullptr;
     platform::DrawList picture_;
     Sighting fruit_;
     Sighting burr_;
@@ -77,7 +77,9 @@ class Autoplay final : public platform::Bot, private platform::TiltSource {
     std::int64_t gamesStarted_ = 0;
 };
 
-// --autoplay's choice: "easy", "medium" or "hard", or "" for all three in turn.
-std::unique_ptr<platform::Bot> makeAutoplay(std::string_view choice, std::string& error);
+// --autoplay's choice: "easy", "medium" or "hard", or "" for all three in turn; the bot's own
+// random numbers follow `seed` (the game's, --seed).
+std::unique_ptr<platform::Bot> makeAutoplay(std::string_view choice, std::uint64_t seed,
+                                            std::string& error);
 
 }  // namespace pomelo

@@ -10,6 +10,9 @@ class LineSink {
   public:
     virtual ~LineSink() = default;
     virtual void writeLine(std::string_view line) = 0;
+    // Hands on what is buffered; false once the lines can no longer be written. A sink that
+    // buffers nothing has nothing to do.
+    virtual bool flush() { return true; }
 };
 
 }  // namespace pomelo::platform

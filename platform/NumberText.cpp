@@ -131,6 +131,39 @@ NumberReading readNumber(std::string_view text, double& out) {
     return NumberReading::ok;
 }
 
+std::string exactText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buffer[40];
+    const char* end = fmt::format_to(buffer, FMT_COMPILE("{}"), value);
+    std::string text(static_cast<const char*>(buffer), end);
+    const auto single = static_cast<float>(value);
+    if (static_cast<double>(single) == value) {
+        // The float's digits read back as that float, not as this double: hence the "f".
+        std::string shorter = shortestText(single) + "f";
+        if (shorter.size() < text.size()) return shorter;
+    }
+    return text;
+}
+
+bool readExact(std::string_view text, double& out) {
+    if (text == "nan" || text == "inf" || text == "-inf") {
+        out = text == "nan" ? std::nan("") : text == "inf" ? HUGE_VAL : -HUGE_VAL;
+        return true;
+    }
+    const bool single = !text.empty() && text.back() == 'f';
+    if (single) text.remove_suffix(1);
+    if (!isDecimalNumber(text)) return false;
+    const std::string terminated(text);
+    errno = 0;
+    const double value = single ? static_cast<double>(std::strtof(terminated.c_str(), nullptr))
+                                : std::strtod(terminated.c_str(), nullptr);
+    if (errno == ERANGE && (value == 0 || std::isinf(value))) return false;
+    if (!std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
 std::string decimalText(std::int32_t value) {
     char buffer[12];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);

@@ -23,4 +23,12 @@ enum class NumberReading { ok, notANumber, outOfRange };
 // characters are notANumber. `out` is written only on ok.
 NumberReading readNumber(std::string_view text, double& out);
 
+// A double written so that it reads back with the very same bits: the shortest decimal that
+// does ("0.5", "-0.12800000607967377"), or, for a value that is exactly a float, the float's
+// shortest text and an "f" when that is shorter ("-0.128f"); "nan", "inf" and "-inf" for the
+// rest. For samples that must come back exactly, such as a replay's tilt.
+std::string exactText(double value);
+// Reads what exactText writes; false for anything else.
+bool readExact(std::string_view text, double& out);
+
 }  // namespace pomelo::platform

@@ -23,6 +23,12 @@ void SystemRandom::refill() {
     used_ = 0;
 }
 
+std::uint64_t drawSeed() {
+    SystemRandom system;
+    const std::uint64_t high = system.next();
+    return high << 32 | system.next();
+}
+
 SeededRandom::SeededRandom(std::uint64_t seed) {
     // The reference seeding: step once, add the seed, step again.
     next();

@@ -39,4 +39,8 @@ class SeededRandom final : public RandomSource {
     static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
 };
 
+// A seed drawn from the system's entropy, for a game that was given none but must be
+// repeatable afterwards (a recorded one) or seeds more than one source.
+std::uint64_t drawSeed();
+
 }  // namespace pomelo::platform

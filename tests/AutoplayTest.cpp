@@ -166,9 +166,9 @@ TEST(Autoplay, AnyInputOfThePersonTakesOver) {
 
 TEST(Autoplay, ChoicesAreTheLevelsOrNothing) {
     std::string error;
-    EXPECT_TRUE(makeAutoplay("", error));
-    EXPECT_TRUE(makeAutoplay("medium", error));
-    EXPECT_FALSE(makeAutoplay("fast\n", error));
+    EXPECT_TRUE(makeAutoplay("", 1, error));
+    EXPECT_TRUE(makeAutoplay("medium", 1, error));
+    EXPECT_FALSE(makeAutoplay("fast\n", 1, error));
     EXPECT_EQ(error, "'fast\\n' is not a level: easy, medium or hard");
 }
 

@@ -141,5 +141,40 @@ TEST(ReadNumber, ReadsBackEveryFloatItWrote) {
     }
 }
 
+TEST(ExactText, ReadsBackTheVeryBitsItWrote) {
+    std::mt19937_64 random(17);
+    const auto roundTrips = [](double value) {
+        const std::string text = exactText(value);
+        double back = 0;
+        ASSERT_TRUE(readExact(text, back)) << text;
+        if (std::isnan(value)) {
+            EXPECT_TRUE(std::isnan(back)) << text;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value))
+                << text;
+        }
+    };
+    // Any bit pattern; the doubles of floats, as a bot's tilt is; a sensor's arithmetic.
+    for (int i = 0; i < 200'000; ++i) {
+        roundTrips(std::bit_cast<double>(random()));
+        roundTrips(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(random()))));
+        roundTrips(static_cast<double>(random() % 20000) / 9.80665 - 1000);
+    }
+    for (const double value :
+         {0.0, -0.0, 0.5, -1.0, 5e-324, 1.7976931348623157e308,
+          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
+        roundTrips(value);
+    }
+    // A float's double is written as the float, where that is shorter.
+    EXPECT_EQ(exactText(static_cast<double>(0.88f)), "0.88f");
+    EXPECT_EQ(exactText(0.88), "0.88");
+    EXPECT_EQ(exactText(-0.5), "-0.5");
+    double unused = 0;
+    for (const char* text : {"", "f", "0.5ff", "1e999", "0x1p3", "nanf", " 1"}) {
+        EXPECT_FALSE(readExact(text, unused)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace pomelo::platform

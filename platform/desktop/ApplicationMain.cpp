@@ -69,8 +69,13 @@ int applicationMain(int argc, char** argv, const AppInfo& app) {
     if (options.help) return print(app, usageText(app, flags, helpEpilogue()), "help");
     if (options.version) return print(app, versionText(app), "version");
     if (options.headless) {
-        held.release();
-        return headless::run(options, app);
+        if (!options.record) {
+            held.release();
+            return headless::run(options, app);
+        }
+        // A recording is closed properly however the run ends, as the window's is.
+        sdl::installQuitSignals();
+        return headless::run(options, app, sdl::quitRequested);
     }
     return openWindow(options, window, app, argv);
 }

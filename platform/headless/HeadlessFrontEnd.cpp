@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/ShownInput.h"
+#include "platform/headless/HeadlessReplay.h"
+#include "platform/headless/SimulatedFrontEnd.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
 #include "platform/launch/LineStream.h"
@@ -14,18 +16,6 @@ namespace pomelo::platform::headless {
 
 namespace {
 
-// Simulated time: the clock is wherever the game's last step took it.
-class HeadlessFrontEnd final : public FrontEnd {
-  public:
-    Nanoseconds now() const override { return now_; }
-    void present(const DrawList&) override {}
-
-    void setNow(Nanoseconds now) { now_ = now; }
-
-  private:
-    Nanoseconds now_ = 0;
-};
-
 SessionSettings sessionSettings(GameSettings& game, LineSink& log) {
     SessionSettings settings;
     settings.seed = game.seed;
@@ -34,8 +24,20 @@ SessionSettings sessionSettings(GameSettings& game, LineSink& log) {
     settings.longestStep = 0;
     settings.recording = std::move(game.recording);
     settings.bot = std::move(game.bot);
+    settings.record = std::move(game.record);
     return settings;
 }
+
+// Where --record writes, open for the whole run.
+struct RecordFile {
+    ~RecordFile() {
+        if (sink) sink->flush();
+        sink.reset();
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    std::optional<FileLineSink> sink;
+};
 
 }  // namespace
 
@@ -44,7 +46,7 @@ struct HeadlessGame::Parts {
         : session(loader, frontEnd, sessionSettings(settings, log)),
           stop(std::move(settings.stop)) {}
 
-    HeadlessFrontEnd frontEnd;
+    SimulatedFrontEnd frontEnd;
     Session session;
     std::function<bool()> stop;
 };
@@ -68,12 +70,21 @@ bool HeadlessGame::run(ScriptCommand command) {
         parts_->frontEnd.setNow(to);
         session.step(to);
         if (parts_->stop && parts_->stop()) return false;
+        if (session.status().recordingFailed) return false;
     }
     return session.status().scriptError == nullptr;
 }
 
 const ScriptError* HeadlessGame::error() const {
     return parts_->session.status().scriptError;
+}
+
+bool HeadlessGame::recordingFailed() const {
+    return parts_->session.status().recordingFailed;
+}
+
+bool HeadlessGame::finishRecording() {
+    return parts_->session.finishRecording();
 }
 
 int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
@@ -90,10 +101,20 @@ int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::ui
     return kExitOk;
 }
 
-int run(const Options& options, const AppInfo& app) {
+int run(const Options& options, const AppInfo& app, std::function<bool()> quitRequested) {
     std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
     if (!steering) return kExitBadInput;
+    if (steering->replay) return playReplay(std::move(*steering->replay), app);
     std::string error;
+    RecordFile record;
+    if (options.record) {
+        record.fd = openRecordFile(*options.record, error);
+        if (record.fd < 0) {
+            reportError(app, error);
+            return kExitCannotPlay;
+        }
+        record.sink.emplace(record.fd);
+    }
     const std::string scriptName = options.script.value_or("-");
     auto cannotRead = [&](const std::string& why) {
         reportError(app, cannotReadScript(scriptName, why));
@@ -110,37 +131,50 @@ int run(const Options& options, const AppInfo& app) {
 
     FileLineSink out(STDOUT_FILENO);
     GameSettings settings;
-    settings.seed = options.seed;
+    settings.seed = steering->seed;
     settings.recording = std::move(steering->recording);
     settings.bot = std::move(steering->bot);
-    settings.stop = [&out] { return out.failed(); };
+    if (record.sink) {
+        settings.record =
+            SessionSettings::Recording{&*record.sink, app.name, app.version, "recorded headless"};
+    }
+    const auto quit = [&quitRequested] { return quitRequested && quitRequested(); };
+    settings.stop = [&out, &quit] { return out.failed() || quit(); };
     HeadlessGame game(app.loader, out, std::move(settings));
     auto cannotWrite = [&] {
         reportError(app, "cannot write the log: " + out.error());
         return kExitCannotPlay;
     };
+    // Whatever ends the run ends the replay being recorded with it, properly.
+    auto finish = [&](int status) {
+        if (!record.sink || game.finishRecording()) return status;
+        reportError(app, cannotWriteReplay(*options.record, record.sink->error()));
+        return kExitCannotPlay;
+    };
 
     ScriptParser parser;
     if (options.autoplay) parser.refuseInputs("with --autoplay the bot presses and tilts");
-    LineStream lines(fd);
+    LineStream lines(fd, LineStream::Blocking::wait, quit);
     for (TextLine line;;) {
         const LineStream::Status status = lines.next(line);
-        if (status == LineStream::Status::end) break;
+        if (status == LineStream::Status::end || quit()) break;
         if (status == LineStream::Status::failed) {
-            if (!out.flush()) return cannotWrite();
-            return cannotRead(lines.error());
+            if (!out.flush()) return finish(cannotWrite());
+            return finish(cannotRead(lines.error()));
         }
         ScriptCommand command;
         ScriptError failure;
         const bool parsed = parser.parse(line, command, failure);
         if (parsed) game.run(std::move(command));
-        if (!out.flush()) return cannotWrite();
+        if (!out.flush()) return finish(cannotWrite());
+        if (game.recordingFailed()) return finish(kExitCannotPlay);
+        if (quit()) break;
         if (!parsed || game.error()) {
             reportError(app, "script " + (parsed ? *game.error() : failure).describe());
-            return kExitBadInput;
+            return finish(kExitBadInput);
         }
     }
-    return out.flush() ? kExitOk : cannotWrite();
+    return finish(out.flush() ? kExitOk : cannotWrite());
 }
 
 }  // namespace pomelo::platform::headless

@@ -8,11 +8,15 @@
 // after each command's output, so that another program can drive the game through a pipe (read
 // the log, answer with commands). A file gives the same log as the same lines through a pipe.
 //
+// With --record it writes a replay of what the script and the bot did (ReplayFormat.h); with
+// --replay it plays one instead of a script, as fast as the machine allows, and writes the log
+// that the recorded game wrote, byte for byte, whichever front end recorded it.
+//
 // Of the front-end contract (platform/launch/FrontEnd.h) it implements the clock (simulated:
 // it jumps from one deadline to the next) and the tilt (the script's tilt commands, a recorded
 // tilt from --tilt-file on simulated time, or a bot's). It lacks a picture (present() draws
 // nothing), taps (the script's press commands press buttons by their action), suspension, and
-// any wait on the real clock.
+// any wait on the real clock; a replay brings what it recorded of them.
 
 #include <cstdint>
 #include <functional>
@@ -27,18 +31,23 @@
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/Session.h"
 
 namespace pomelo::platform::headless {
 
-// Returns the process's exit status: 0 when the script ran to its end, 2 for a bad script,
-// flag or tilt file, 1 when the log could not be written. A read or write error stops the run
-// at once, with one line on standard error.
-int run(const Options& options, const AppInfo& app);
+// Returns the process's exit status: 0 when the script (or the replay) ran to its end, 2 for a
+// bad script, flag, tilt file or replay, or a replay whose game went another way, 1 when the
+// log or the replay being recorded could not be written. A read or write error stops the run
+// at once, with one line on standard error. `quitRequested`, when given, is asked as the game
+// runs and as it waits for the script: true ends the run there, as the end of the script would
+// (a recording is closed properly).
+int run(const Options& options, const AppInfo& app, std::function<bool()> quitRequested = {});
 
 struct GameSettings {
-    std::optional<std::uint64_t> seed;      // the system's random numbers when unset
-    std::optional<RecordedTilt> recording;  // --tilt-file
-    std::unique_ptr<Bot> bot;               // --autoplay
+    std::optional<std::uint64_t> seed;                 // the system's random numbers when unset
+    std::optional<RecordedTilt> recording;             // --tilt-file
+    std::unique_ptr<Bot> bot;                          // --autoplay
+    std::optional<SessionSettings::Recording> record;  // --record
     // Asked after every step; true stops the game where it is (a log nobody reads).
     std::function<bool()> stop;
 };
@@ -56,6 +65,9 @@ class HeadlessGame {
     bool run(ScriptCommand command);
     // The failed command's error; null while the script runs well.
     const ScriptError* error() const;
+    // Whether the replay being recorded could still be written; finishRecording() ends it.
+    bool recordingFailed() const;
+    bool finishRecording();
 
   private:
     struct Parts;

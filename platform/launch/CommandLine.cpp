@@ -82,6 +82,12 @@ constexpr SharedFlag kSharedFlags[] = {
      "let a bot play, as a player would; any input of yours\ntakes over (headless: the "
      "script's waits set how long)",
      Listing::withBot},
+    {"--record", "FILE", Takes::fileName, keep<&Options::record>,
+     "write a replay of the game to FILE as it is played", Listing::always, "a file name"},
+    {"--replay", "FILE", Takes::fileName, keep<&Options::replay>,
+     "play a replay: headless, as fast as the machine allows;\nin the window, in real time, "
+     "until you take over",
+     Listing::always, "a file name"},
     {"--log", "", Takes::nothing, turnOn<&Options::log>,
      "write what happens as JSON lines on standard output"},
     {"--headless", "", Takes::nothing, turnOn<&Options::headless>,

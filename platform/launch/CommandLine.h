@@ -25,6 +25,8 @@ struct Options {
     std::optional<std::string> script;  // a script of timed inputs; "-" is standard input
     std::optional<std::string> tiltFile;
     std::optional<std::string> autoplay;  // a bot plays; the value names what it plays ("" default)
+    std::optional<std::string> record;    // where to write a replay of the game
+    std::optional<std::string> replay;    // a replay to play
 };
 
 // A flag of one front end's own.

@@ -47,6 +47,14 @@ std::string_view browserBotSign() {
     return "A bot is playing: tap or press a key to take over";
 }
 
+std::string_view desktopReplaySign() {
+    return "A replay is playing: press a key or click to take over";
+}
+
+std::string_view browserReplaySign() {
+    return "A replay is playing: tap or press a key to take over";
+}
+
 std::string_view desktopPauseHint() {
     return "Click or press a key to play on";
 }

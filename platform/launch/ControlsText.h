@@ -21,6 +21,9 @@ std::string_view browserControlsForPlayers();
 // What the bot's sign says, while a bot plays, in the window and on a page.
 std::string_view desktopBotSign();
 std::string_view browserBotSign();
+// The same while a replay plays.
+std::string_view desktopReplaySign();
+std::string_view browserReplaySign();
 
 // What the pause sign says plays on, in the window and on a page.
 std::string_view desktopPauseHint();

@@ -30,7 +30,7 @@ class FileLineSink final : public LineSink {
     void writeLine(std::string_view line) override;
     // Writes out what is buffered; false once any write has failed. Lines dropped after a stop
     // are no failure.
-    bool flush();
+    bool flush() override;
 
     bool failed() const { return !error_.empty(); }
     // Why the last write failed, as "No space left on device".

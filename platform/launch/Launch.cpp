@@ -1,11 +1,29 @@
 #include "platform/launch/Launch.h"
 
-#include <cstdio>
+#include <fcntl.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/RandomSource.h"
 #include "platform/ShownInput.h"
 #include "platform/launch/TextFile.h"
 
 namespace pomelo::platform {
+
+std::optional<std::string> replayClash(const Options& options) {
+    const auto clash = [](std::string_view flag) {
+        return "--replay holds all of the game's input and its seed: give no " + std::string(flag) +
+               " with it";
+    };
+    if (options.script) return clash("--script");
+    if (options.autoplay) return clash("--autoplay");
+    if (options.tiltFile) return clash("--tilt-file");
+    if (options.seed) return clash("--seed");
+    if (options.record) return clash("--record");
+    return std::nullopt;
+}
 
 std::string cannotReadScript(std::string_view name, std::string_view why) {
     std::string message = "cannot read script " + shownInput(name, kShownPathLength) + ": ";
@@ -66,7 +84,8 @@ std::optional<RecordedTilt> loadTiltFile(const std::string& path, std::string& e
     return RecordedTilt(std::move(parsed.samples));
 }
 
-std::unique_ptr<Bot> loadBot(const Options& options, const AppInfo& app, std::string& error) {
+std::unique_ptr<Bot> loadBot(const Options& options, const AppInfo& app, std::uint64_t seed,
+                             std::string& error) {
     if (!options.autoplay) return nullptr;
     if (!app.makeBot) {
         error = std::string("--autoplay: ") + app.name + " has no bot";
@@ -76,14 +95,57 @@ std::unique_ptr<Bot> loadBot(const Options& options, const AppInfo& app, std::st
         error = "--autoplay and --tilt-file both steer: give one of them";
         return nullptr;
     }
-    std::unique_ptr<Bot> bot = app.makeBot(*options.autoplay, error);
+    std::unique_ptr<Bot> bot = app.makeBot(*options.autoplay, seed, error);
     if (!bot) error = "--autoplay: " + error;
     return bot;
+}
+
+std::optional<ParsedReplay> loadReplay(const std::string& path, const AppInfo& app,
+                                       std::string& error) {
+    const TextFile file = path == "-" ? readTextFile(ReadableFile::standardInput(), kLargestReplay)
+                                      : readTextFile(path, kLargestReplay);
+    if (file.error) {
+        error = cannotReadReplay(path, *file.error);
+        return std::nullopt;
+    }
+    return readReplay(file.text, app, error);
+}
+
+std::optional<ParsedReplay> readReplay(std::string_view text, const AppInfo& app,
+                                       std::string& error) {
+    ParsedReplay parsed = parseReplay(text, app.name, app.version);
+    if (parsed.error) {
+        error = "replay " + parsed.error->describe();
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string cannotReadReplay(std::string_view name, std::string_view why) {
+    std::string message = "cannot read replay " + shownInput(name, kShownPathLength) + ": ";
+    message.append(why);
+    return message;
 }
 
 std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const AppInfo& app) {
     SteeringInputs inputs;
     std::string error;
+    if (options.replay) {
+        if (const std::optional<std::string> clash = replayClash(options)) {
+            reportError(app, *clash);
+            return std::nullopt;
+        }
+        inputs.replay = loadReplay(*options.replay, app, error);
+        if (!inputs.replay) {
+            reportError(app, error);
+            return std::nullopt;
+        }
+        if (inputs.replay->cut)
+            reportError(app, cutShortText(*options.replay, *inputs.replay->cut));
+        inputs.seed = inputs.replay->header.seed;
+        return inputs;
+    }
+    inputs.seed = options.seed ? *options.seed : drawSeed();
     if (options.tiltFile) {
         inputs.recording = loadTiltFile(*options.tiltFile, error);
         if (!inputs.recording) {
@@ -91,12 +153,24 @@ std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const A
             return std::nullopt;
         }
     }
-    inputs.bot = loadBot(options, app, error);
+    inputs.bot = loadBot(options, app, inputs.seed, error);
     if (options.autoplay && !inputs.bot) {
         reportError(app, error);
         return std::nullopt;
     }
     return inputs;
+}
+
+std::string cannotWriteReplay(std::string_view name, std::string_view why) {
+    std::string message = "cannot write the replay " + shownInput(name, kShownPathLength) + ": ";
+    message.append(why);
+    return message;
+}
+
+int openRecordFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) error = cannotWriteReplay(path, std::strerror(errno));
+    return fd;
 }
 
 void reportError(const AppInfo& app, std::string_view message) {

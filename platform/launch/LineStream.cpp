@@ -78,7 +78,12 @@ std::optional<LineStream::Status> LineStream::readMore() {
     buffer_.resize(had + kReadSize);
     while (true) {
         const ssize_t got = ::read(fd_, buffer_.data() + had, kReadSize);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR) {
+            if (!interrupted_ || !interrupted_()) continue;
+            buffer_.resize(had);
+            ended_ = true;
+            return std::nullopt;
+        }
         if (got < 0 && isTryAgain(errno)) {
             if (blocking_ == Blocking::never) {
                 buffer_.resize(had);

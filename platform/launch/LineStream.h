@@ -6,6 +6,7 @@
 // newline arrives; a line that grows past kLongestLine is handed out as too long at once,
 // without waiting for its end, so that a stream with no newline in it is never read forever.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,9 +27,11 @@ class LineStream {
     // descriptor itself and has other things to do meanwhile.
     enum class Blocking { wait, never };
 
-    // Reads `fd` (not owned, not closed).
-    explicit LineStream(int fd, Blocking blocking = Blocking::wait)
-        : fd_(fd), blocking_(blocking) {}
+    // Reads `fd` (not owned, not closed). A read that a signal interrupts goes on, unless
+    // `interrupted` says the signal asked to stop: then the stream ends there.
+    explicit LineStream(int fd, Blocking blocking = Blocking::wait,
+                        std::function<bool()> interrupted = {})
+        : fd_(fd), blocking_(blocking), interrupted_(std::move(interrupted)) {}
 
     // The next line with words on it, or one that is too long (line); the end of the stream
     // (end); a read error (failed, with error() set); or, with Blocking::never, no whole line
@@ -49,6 +52,7 @@ class LineStream {
 
     int fd_;
     Blocking blocking_;
+    std::function<bool()> interrupted_;
     std::string buffer_;
     std::size_t start_ = 0;
     std::string current_;

@@ -97,10 +97,12 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser) {
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, Application& application,
-                           std::function<void(double x)> tilt)
+                           std::function<void(double x)> tilt,
+                           std::function<void(const ScriptCommand&)> ran)
     : commands_(commands.begin(), commands.end()),
       application_(application),
-      tilt_(std::move(tilt)) {}
+      tilt_(std::move(tilt)),
+      ran_(std::move(ran)) {}
 
 void ScriptRunner::append(ScriptCommand command) {
     commands_.push_back(std::move(command));
@@ -132,6 +134,7 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
                                              std::string(top ? top->className() : "any screen")};
                     return std::nullopt;
                 }
+                if (ran_) ran_(command);
                 button->press();
                 break;
             }
@@ -139,6 +142,7 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
                 if (tilt_) tilt_(command.tilt);
                 break;
             case ScriptCommand::Kind::state:
+                if (ran_) ran_(command);
                 if (EventLog* log = application_.runtime().eventLog()) {
                     application_.mainInterface().logState(*log);
                 }

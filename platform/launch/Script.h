@@ -67,9 +67,11 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser = {});
 
 class ScriptRunner {
   public:
-    // `tilt` is told of each tilt command as it runs, with the tilt in g.
+    // `tilt` is told of each tilt command as it runs, with the tilt in g; `ran` of each press
+    // and state command that ran (a recording keeps them).
     ScriptRunner(std::vector<ScriptCommand> commands, Application& application,
-                 std::function<void(double x)> tilt);
+                 std::function<void(double x)> tilt,
+                 std::function<void(const ScriptCommand&)> ran = {});
 
     // Runs every command due at `now`: commands run one after another until a wait that ends
     // after `now`. Returns the instant the next command is due, or nullopt when the script has
@@ -96,6 +98,7 @@ class ScriptRunner {
     std::deque<ScriptCommand> commands_;
     Application& application_;
     std::function<void(double x)> tilt_;
+    std::function<void(const ScriptCommand&)> ran_;
     std::optional<Nanoseconds> cursor_;
     bool ranOut_ = false;
     std::optional<ScriptError> error_;

@@ -18,9 +18,9 @@ std::unique_ptr<Clock> makeClock(ManualClock*& keep) {
     return clock;
 }
 
-std::unique_ptr<RandomSource> makeRandom(std::optional<std::uint64_t> seed) {
-    if (seed) return std::make_unique<SeededRandom>(*seed);
-    return std::make_unique<SystemRandom>();
+std::uint64_t seedOf(const SessionSettings& settings) {
+    if (settings.replay) return settings.replay->header.seed;
+    return settings.seed ? *settings.seed : drawSeed();
 }
 
 }  // namespace
@@ -28,16 +28,22 @@ std::unique_ptr<RandomSource> makeRandom(std::optional<std::uint64_t> seed) {
 Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings settings)
     : frontEnd_(frontEnd),
       clock_(nullptr),
-      runtime_(makeClock(clock_), makeRandom(settings.seed)),
+      seed_(seedOf(settings)),
+      runtime_(makeClock(clock_), std::make_unique<SeededRandom>(seed_)),
       longestStep_(settings.longestStep),
       tilt_(*clock_),
       recording_(std::move(settings.recording)),
+      logDigest_(settings.log),
       pauseHint_(std::move(settings.pauseHint)),
-      botSign_(std::move(settings.botSign)) {
+      botSign_(std::move(settings.botSign)),
+      replaySign_(std::move(settings.replaySign)) {
     runtime_.sharedAccelerometer().setTiltSource(&tilt_);
     if (recording_) tilt_.setRecording(&*recording_);
     runtime_.setControlsDescription(std::move(settings.controls));
-    if (settings.log) log_.emplace(*settings.log, runtime_.clock());
+    // A replay's digests need the log even where nobody reads it.
+    if (settings.log || settings.record || settings.replay)
+        log_.emplace(logDigest_, runtime_.clock());
+    if (settings.record) startRecording(std::move(*settings.record), seed_);
     application_.emplace(runtime_, loader, log_ ? &*log_ : nullptr);
     if (settings.script) {
         makeScriptRunner(std::move(*settings.script));
@@ -53,11 +59,37 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
         });
         botDue_ = clock_->now();
     }
+    if (settings.replay) {
+        player_.emplace(std::move(*settings.replay));
+        startReplay();
+    }
+}
+
+void Session::startRecording(SessionSettings::Recording recording, std::uint64_t seed) {
+    recorder_.emplace(recording.out,
+                      ReplayHeader{kReplayFormat, recording.program, recording.version, seed},
+                      recording.about);
+    recordedTilt_.emplace(tilt_, *recorder_);
+    runtime_.sharedAccelerometer().setTiltSource(&*recordedTilt_);
+}
+
+Acceleration Session::RecordedTiltReads::currentTilt(Nanoseconds now) {
+    const Acceleration tilt = source_.currentTilt(now);
+    recorder_.tiltRead(tilt.x);
+    return tilt;
 }
 
 void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
-    scriptRunner_.emplace(std::move(commands), *application_,
-                          [this](double x) { tilt_.scriptTilted(x); });
+    scriptRunner_.emplace(
+        std::move(commands), *application_, [this](double x) { tilt_.scriptTilted(x); },
+        [this](const ScriptCommand& command) {
+            if (!recorder_) return;
+            ReplayEvent event =
+                inputEvent(command.kind == ScriptCommand::Kind::press ? ReplayEvent::Kind::press
+                                                                      : ReplayEvent::Kind::state);
+            event.action = command.action;
+            record(event);
+        });
 }
 
 void Session::appendScript(ScriptCommand command) {
@@ -70,33 +102,97 @@ void Session::appendScript(ScriptCommand command) {
     if (!scriptDue_) scriptDue_ = clock_->now();
 }
 
+ReplayEvent Session::inputEvent(ReplayEvent::Kind kind) const {
+    ReplayEvent event;
+    event.kind = kind;
+    event.at = clock_->now();
+    return event;
+}
+
+void Session::record(const ReplayEvent& event) {
+    if (recorder_) recorder_->record(event);
+}
+
+bool Session::finishRecording() {
+    if (!recorder_) return true;
+    return recorder_->finish(clock_->now(), gameDigest());
+}
+
+std::string Session::replayText() const {
+    return recorder_ ? recorder_->text(clock_->now(), gameDigest()) : std::string();
+}
+
+GameDigest Session::gameDigest() const {
+    DrawList picture;
+    if (const Window* window = runtime_.keyWindow()) window->buildDrawList(picture);
+    return {logDigest_.digest(), pictureDigest(picture)};
+}
+
 void Session::personTookOver() {
+    // A replayed input is the recorded person's, not this one's.
+    if (delivering_) return;
     tilt_.personTookOver();
 }
 
-void Session::letBotLook() {
-    Window* window = runtime_.keyWindow();
-    const Nanoseconds now = clock_->now();
-    botDue_ = window ? std::max(bot_->look(*window, now), now + 1) : now + milliseconds(100);
+void Session::personActs() {
+    // A bot goes on through a pause; a replay would no longer be the recorded game.
+    if (player_ && player_->playing()) personTookOver();
 }
 
-bool Session::step(Nanoseconds now) {
-    RunLoop& runLoop = runtime_.runLoop();
-    if (runLoop.isSuspended()) return false;
-    if (longestStep_ > 0 && now - clock_->now() > longestStep_) {
-        // The process was stopped or the machine slept: replaying all of it would be a burst of
-        // ticks the player never saw coming.
-        const Nanoseconds from = now - longestStep_;
-        runLoop.dropMissedBefore(from);
-        clock_->setNow(from);
+void Session::letBotLook() {
+    const Window* window = runtime_.keyWindow();
+    const Nanoseconds now = clock_->now();
+    if (!window) {
+        botDue_ = now + milliseconds(100);
+        return;
     }
-    bool changed = std::exchange(changed_, false);
+    const Bot::Look look = bot_->look(*window, now);
+    botDue_ = std::max(look.next, now + 1);
+    if (look.press.empty()) return;
+    if (Button* button = window->findButton(look.press)) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::press);
+        event.action = look.press;
+        record(event);
+        button->press();
+    }
+}
+
+bool Session::step(Nanoseconds frontEndNow) {
+    if (recorder_) recorder_->flushIfDue(frontEndNow);
+    Nanoseconds now = frontEndNow + offset_;
+    RunLoop& runLoop = runtime_.runLoop();
+    bool changed = false;
+    // Nothing runs while suspended; only the replay's line that brings the game back.
+    while (runLoop.isSuspended()) {
+        if (!replayDue_ || *replayDue_ > now) return changed;
+        playReplayLine(now);
+        changed = true;
+    }
+    if (longestStep_ > 0 && now - clock_->now() > longestStep_) {
+        if (player_ && player_->playing()) {
+            skipStall(now);
+        } else {
+            // The process was stopped or the machine slept: replaying all of it would be a
+            // burst of ticks the player never saw coming.
+            const Nanoseconds from = now - longestStep_;
+            // A gap in which nothing fell due changes nothing, and a replay needs it not.
+            if (const auto due = runLoop.nextDeadline(); due && *due < from) {
+                ReplayEvent gap = inputEvent(ReplayEvent::Kind::gap);
+                gap.to = from;
+                record(gap);
+            }
+            runLoop.dropMissedBefore(from);
+            clock_->setNow(from);
+        }
+    }
+    changed = std::exchange(changed_, false) || changed;
     while (true) {
-        // Timers run through their own deadlines up to the next script command or look of the
-        // bot, then that runs: at one instant timers go first, then the script, then the bot.
+        // Timers run through their own deadlines up to the next script command, look of the
+        // bot or line of the replay, then that runs: at one instant timers go first.
         Nanoseconds until = now;
         if (scriptDue_ && *scriptDue_ < until) until = *scriptDue_;
         if (botDue_ && *botDue_ < until) until = *botDue_;
+        if (replayDue_ && *replayDue_ < until) until = *replayDue_;
         if (runLoop.runUntil(*clock_, until) > 0) changed = true;
         if (runLoop.isSuspended()) return changed;
         bool ran = false;
@@ -108,17 +204,41 @@ bool Session::step(Nanoseconds now) {
             letBotLook();
             ran = true;
         }
+        if (replayDue_ && *replayDue_ <= until) {
+            playReplayLine(now);
+            ran = true;
+        }
         if (runLoop.isSuspended()) return true;
         if (!ran) break;
         changed = true;
     }
     clock_->setNow(now);
+    if (recorder_ && recorder_->digestDue(now)) recorder_->digest(now, gameDigest());
     return changed;
 }
 
+void Session::skipStall(Nanoseconds& now) {
+    // A replay shown in real time that stalled goes on where it stopped: only the gaps that the
+    // recorded game dropped may be dropped. Only what was due counts; an idle wait is no stall.
+    const std::optional<Nanoseconds> due = earliest(runtime_.runLoop().nextDeadline(), replayDue_);
+    if (!due || now - *due <= longestStep_) return;
+    const Nanoseconds late = now - std::max(*due, clock_->now());
+    offset_ -= late;
+    now -= late;
+}
+
 std::optional<Nanoseconds> Session::nextDeadline() const {
-    if (isSuspended()) return std::nullopt;
-    return earliest(earliest(runtime_.runLoop().nextDeadline(), scriptDue_), botDue_);
+    std::optional<Nanoseconds> next = replayDeadline();
+    if (recorder_) next = earliest(next, recorder_->flushDue());
+    if (isSuspended()) return next;
+    const std::optional<Nanoseconds> game =
+        earliest(earliest(runtime_.runLoop().nextDeadline(), scriptDue_), botDue_);
+    return earliest(next, game ? std::optional(*game - offset_) : std::nullopt);
+}
+
+std::optional<Nanoseconds> Session::replayDeadline() const {
+    if (!replayDue_) return std::nullopt;
+    return *replayDue_ - offset_;
 }
 
 void Session::runScript() {
@@ -134,6 +254,13 @@ bool Session::onKeyWindow(Input input) {
 }
 
 bool Session::pointerDown(PointerId pointer, Point p) {
+    const Arrival arrival(*this);
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::down);
+        event.pointer = pointer;
+        event.point = p;
+        record(event);
+    }
     personTookOver();
     if (paused_) {
         // The press that plays on is only that: neither it nor its release presses anything.
@@ -143,7 +270,7 @@ bool Session::pointerDown(PointerId pointer, Point p) {
     }
     if (playOnPointer_ == pointer) return false;
     Window* window = runtime_.keyWindow();
-    tilt_.pointerDown(pointer, p, window && window->hasShownButtonAt(p));
+    if (!delivering_) tilt_.pointerDown(pointer, p, window && window->hasShownButtonAt(p));
     // A second finger while one works the buttons can only steer.
     if (buttonPointer_) return false;
     buttonPointer_ = pointer;
@@ -152,31 +279,59 @@ bool Session::pointerDown(PointerId pointer, Point p) {
 
 bool Session::pointerMoved(PointerId pointer, Point p) {
     if (playOnPointer_ == pointer) return false;
-    tilt_.pointerMoved(pointer, p);
+    if (!delivering_) tilt_.pointerMoved(pointer, p);
     if (buttonPointer_ != pointer) return false;
+    // Only a move of the pointer working the buttons can change the game: the rest steer, and
+    // the tilt they give is recorded as it is read.
+    const Arrival arrival(*this);
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::move);
+        event.pointer = pointer;
+        event.point = p;
+        record(event);
+    }
     return onKeyWindow([p](Window& w) { return w.pointerMoved(p); });
 }
 
 bool Session::pointerUp(PointerId pointer, Point p) {
+    const Arrival arrival(*this);
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::up);
+        event.pointer = pointer;
+        event.point = p;
+        record(event);
+    }
     if (playOnPointer_ == pointer) {
         playOnPointer_.reset();
         return false;
     }
-    tilt_.pointerUp(pointer);
+    if (!delivering_) tilt_.pointerUp(pointer);
     if (buttonPointer_ != pointer) return false;
     buttonPointer_.reset();
     return onKeyWindow([p](Window& w) { return w.pointerUp(p); });
 }
 
 bool Session::pointerCancelled(PointerId pointer) {
+    const Arrival arrival(*this);
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::cancel);
+        event.pointer = pointer;
+        record(event);
+    }
     if (playOnPointer_ == pointer) playOnPointer_.reset();
-    tilt_.pointerUp(pointer);
+    if (!delivering_) tilt_.pointerUp(pointer);
     if (buttonPointer_ != pointer) return false;
     buttonPointer_.reset();
     return onKeyWindow([](Window& w) { return w.pointerCancelled(); });
 }
 
 bool Session::tap(Point p) {
+    const Arrival arrival(*this);
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::tap);
+        event.point = p;
+        record(event);
+    }
     personTookOver();
     if (paused_) {
         playOn();
@@ -185,7 +340,15 @@ bool Session::tap(Point p) {
     return onKeyWindow([p](Window& w) { return w.tapAt(p); });
 }
 
+void Session::recordFocus(std::string_view what) {
+    ReplayEvent event = inputEvent(ReplayEvent::Kind::focus);
+    event.action = what;
+    record(event);
+}
+
 bool Session::moveFocus(FocusMove move) {
+    const Arrival arrival(*this);
+    if (arrival.recorded()) recordFocus(move == FocusMove::next ? "next" : "previous");
     personTookOver();
     if (paused_) {
         playOn();
@@ -195,6 +358,8 @@ bool Session::moveFocus(FocusMove move) {
 }
 
 bool Session::pressFocused() {
+    const Arrival arrival(*this);
+    if (arrival.recorded()) recordFocus("press");
     personTookOver();
     if (paused_) {
         playOn();
@@ -204,6 +369,8 @@ bool Session::pressFocused() {
 }
 
 bool Session::pressBackButton() {
+    const Arrival arrival(*this);
+    if (arrival.recorded()) recordFocus("back");
     personTookOver();
     if (paused_) {
         playOn();
@@ -213,19 +380,37 @@ bool Session::pressBackButton() {
 }
 
 void Session::suspend() {
+    const Arrival arrival(*this);
+    if (background_) return;
+    if (arrival.recorded()) record(inputEvent(ReplayEvent::Kind::suspend));
+    // A replay shown in real time does not go on behind the person's back.
+    personActs();
     background_ = true;
     updateSuspension(clock_->now());
 }
 
 void Session::resume(Nanoseconds now) {
+    resumeAt(now + offset_);
+}
+
+void Session::resumeAt(Nanoseconds now) {
+    const Arrival arrival(*this);
     if (!background_) return;
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::resume);
+        event.to = now;
+        record(event);
+    }
     background_ = false;
     if (isPlaying()) paused_ = true;
     updateSuspension(now);
 }
 
 bool Session::pause() {
+    const Arrival arrival(*this);
     if (paused_ || !isPlaying()) return false;
+    if (arrival.recorded()) record(inputEvent(ReplayEvent::Kind::pause));
+    personActs();
     paused_ = true;
     updateSuspension(clock_->now());
     return true;
@@ -233,7 +418,13 @@ bool Session::pause() {
 
 void Session::playOn() {
     paused_ = false;
-    updateSuspension(frontEnd_.now());
+    const Nanoseconds at = playOnInstant();
+    if (recorder_) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::playOn);
+        event.to = at;
+        record(event);
+    }
+    updateSuspension(at);
 }
 
 void Session::updateSuspension(Nanoseconds now) {
@@ -244,7 +435,7 @@ void Session::updateSuspension(Nanoseconds now) {
     if (stop == runLoop.isSuspended()) return;
     if (stop) {
         if (buttonPointer_) pointerCancelled(*buttonPointer_);
-        tilt_.releaseHeld();
+        if (!delivering_) tilt_.releaseHeld();
         runLoop.suspend();
         suspendedAt_ = clock_->now();
         return;
@@ -261,14 +452,24 @@ void Session::updateSuspension(Nanoseconds now) {
 }
 
 Session::KeyOutcome Session::keyDown(Key key, KeyModifiers modifiers) {
+    const Arrival arrival(*this);
     const std::optional<KeyAction> action =
         actionForKeyDown(key, modifiers, isPlaying() ? KeyContext::steering : KeyContext::menu);
     const bool forFrontEnd = action && (action->command == KeyCommand::toggleFullscreen ||
                                         action->command == KeyCommand::quit);
     if (forFrontEnd) return {true, false, action->command};
+    personActs();
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::key);
+        event.key = key;
+        event.modifiers = modifiers;
+        record(event);
+    }
     if (paused_) {
         // Any key plays on, and only that; a tilt key is held all the same.
-        if (action && action->command == KeyCommand::tilt) tilt_.setKey(action->tiltKey, true);
+        if (action && action->command == KeyCommand::tilt && !delivering_) {
+            tilt_.setKey(action->tiltKey, true);
+        }
         playOn();
         return {true, true, std::nullopt};
     }
@@ -277,12 +478,20 @@ Session::KeyOutcome Session::keyDown(Key key, KeyModifiers modifiers) {
 }
 
 void Session::keyUp(Key key) {
+    // A key's release only ever lets go of a tilt, and the tilt is recorded as it is read.
     if (const std::optional<TiltKey> released = tiltKeyReleasedBy(key)) {
         tilt_.setKey(*released, false);
     }
 }
 
 Session::KeyOutcome Session::padButtonDown(PadButton button) {
+    const Arrival arrival(*this);
+    personActs();
+    if (arrival.recorded()) {
+        ReplayEvent event = inputEvent(ReplayEvent::Kind::pad);
+        event.button = button;
+        record(event);
+    }
     if (paused_) {
         playOn();
         return {true, true, std::nullopt};
@@ -294,7 +503,7 @@ Session::KeyOutcome Session::act(const KeyAction& action) {
     KeyOutcome outcome{true, false, std::nullopt};
     switch (action.command) {
         case KeyCommand::tilt:
-            tilt_.setKey(action.tiltKey, true);
+            if (!delivering_) tilt_.setKey(action.tiltKey, true);
             break;
         case KeyCommand::focusNext:
             outcome.changed = moveFocus(FocusMove::next);
@@ -325,6 +534,9 @@ bool Session::presentIfChanged() {
     if (const Window* window = runtime_.keyWindow(); window && window->isVisible()) {
         window->buildDrawList(next_);
         if (bot_ && !botSign_.empty()) appendBotSign(next_, botSign_);
+        if (player_ && player_->playing() && !replaySign_.empty()) {
+            appendBotSign(next_, replaySign_);
+        }
         if (paused_) appendPauseSign(next_, pauseHint_);
     }
     if (!mustPresent_ && next_ == shown_) return false;
@@ -356,6 +568,10 @@ SessionStatus Session::status() const {
     status.botPlays = bot_ != nullptr;
     status.scriptError =
         scriptRunner_ && scriptRunner_->error() ? &*scriptRunner_->error() : nullptr;
+    status.replaying = player_ && player_->playing();
+    status.replayError = player_ && player_->error() ? &*player_->error() : nullptr;
+    status.recordingFailed = recorder_ && recorder_->failed();
+    status.seed = seed_;
     status.timerFirings = runtime_.runLoop().firingCount();
     status.tiltReads = tilt_.readCount();
     status.clock = clock_->now();

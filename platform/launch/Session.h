@@ -3,6 +3,12 @@
 // One launched application on a front end: the launch that every front end shares (random
 // source, runtime, tilt, event log, application, script, bot) and the step that runs it. What a
 // front end provides and calls is in FrontEnd.h.
+//
+// Every input reaches the game here, so a session can record them (a replay: ReplayFormat.h)
+// and play a recording back instead of taking them from the front end. Recording changes
+// nothing of what the game does; a game played back from its replay writes the log it wrote
+// while it was played, byte for byte. While a replay plays, the person at the front end takes
+// over with any input, as from a bot.
 
 #include <cstdint>
 #include <memory>
@@ -20,8 +26,12 @@
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
+#include "platform/launch/GameDigest.h"
 #include "platform/launch/KeyBindings.h"
 #include "platform/launch/RecordedTilt.h"
+#include "platform/launch/ReplayPlayer.h"
+#include "platform/launch/ReplayReader.h"
+#include "platform/launch/ReplayRecorder.h"
 #include "platform/launch/Script.h"
 #include "platform/launch/TiltArbiter.h"
 
@@ -30,7 +40,8 @@ namespace pomelo::platform {
 struct SessionSettings {
     static constexpr Nanoseconds kLongestStep = milliseconds(250);
 
-    std::optional<std::uint64_t> seed;  // seeded random numbers; the system's when unset
+    // The game's random numbers follow it; one is drawn from the system when it is unset.
+    std::optional<std::uint64_t> seed;
     std::optional<std::vector<ScriptCommand>> script;
     LineSink* log = nullptr;  // where the event log goes; null writes none
     // The front end's controls, as Runtime::controlsDescription gives them to the application.
@@ -46,6 +57,22 @@ struct SessionSettings {
     std::optional<RecordedTilt> recording;
     // A bot that plays (--autoplay); it steers until the person at the front end takes over.
     std::unique_ptr<Bot> bot;
+
+    // Records a replay of the session (--record): where its lines go (not owned; null keeps
+    // them in the session, for replayText()), the build that its first line names, and where
+    // it was recorded, for a comment ("recorded in the window").
+    struct Recording {
+        LineSink* out = nullptr;
+        std::string program;
+        std::string version;
+        std::string about;
+    };
+    std::optional<Recording> record;
+    // Plays a replay (--replay), read beforehand; its seed stands in for `seed`. A script, a
+    // bot or a recording cannot come with it: the replay holds all of the game's input.
+    std::optional<ParsedReplay> replay;
+    // What the sign over a playing replay says, as botSign does for a bot.
+    std::string replaySign;
 };
 
 // What a front end may want to know of the session, read in one go.
@@ -60,6 +87,14 @@ struct SessionStatus {
     bool botPlays = false;
     // The script's error, once a command failed; null while it runs well (or without one).
     const ScriptError* scriptError = nullptr;
+    // A replay drives the game: it has neither ended nor been taken over.
+    bool replaying = false;
+    // Where a replay found that the game went another way, or could not go on; null while it
+    // plays well. The replay stops there.
+    const ScriptError* replayError = nullptr;
+    // A replay was being recorded and a write failed: the recording has stopped.
+    bool recordingFailed = false;
+    std::uint64_t seed = 0;
     // Figures for the benchmarks and tests.
     std::int64_t timerFirings = 0;
     std::int64_t tiltReads = 0;
@@ -77,8 +112,11 @@ class Session {
     // at their own deadlines, timers first when both fall on one instant. Returns whether the
     // picture may have changed since the last step.
     bool step(Nanoseconds now);
-    // When step() next has something to do; nothing while suspended or idle.
+    // When step() next has something to do, on the front end's clock; nothing while idle, or
+    // while suspended unless a replay or a recording has something due.
     std::optional<Nanoseconds> nextDeadline() const;
+    // When the replay's next line is due, on the front end's clock; nothing once it has ended.
+    std::optional<Nanoseconds> replayDeadline() const;
     // When the script's next command is due; nothing once it has finished or failed.
     std::optional<Nanoseconds> scriptDeadline() const { return scriptDue_; }
     Nanoseconds now() const { return clock_->now(); }
@@ -147,9 +185,43 @@ class Session {
     // next step on, at the instant the script's waits so far have reached.
     void appendScript(ScriptCommand command);
 
+    // Ends the recording, if there is one: its end line, everything handed on. Returns false
+    // when any of it could not be written. A front end calls it as the game stops.
+    bool finishRecording();
+    // The replay recorded so far, as it would end now, when its lines are kept in the session.
+    std::string replayText() const;
+
   private:
     // Tests reach the runtime and the application through it (tests/TestSupport.h).
     friend struct SessionInternals;
+
+    // One input from outside, for as long as the session acts on it. An input may act through
+    // others (a key that moves the focus); only the outermost is recorded.
+    class Arrival {
+      public:
+        explicit Arrival(Session& session)
+            : session_(session), outermost_(session.arrivals_++ == 0) {}
+        ~Arrival() { --session_.arrivals_; }
+        Arrival(const Arrival&) = delete;
+        Arrival& operator=(const Arrival&) = delete;
+        // Whether this input is to be recorded.
+        bool recorded() const { return outermost_ && session_.recorder_; }
+
+      private:
+        Session& session_;
+        bool outermost_;
+    };
+    // Reads the tilt that the accelerometer asks for, and records it.
+    class RecordedTiltReads final : public TiltSource {
+      public:
+        RecordedTiltReads(TiltSource& source, ReplayRecorder& recorder)
+            : source_(source), recorder_(recorder) {}
+        Acceleration currentTilt(Nanoseconds now) override;
+
+      private:
+        TiltSource& source_;
+        ReplayRecorder& recorder_;
+    };
 
     bool isSuspended() const { return runtime_.runLoop().isSuspended(); }
     bool isPlaying() const;
@@ -160,8 +232,30 @@ class Session {
     KeyOutcome act(const KeyAction& action);
     void runScript();
     void makeScriptRunner(std::vector<ScriptCommand> commands);
-    // The person at the front end did something: a bot playing stops for good.
+    // The person at the front end did something: a bot or a replay playing stops for good.
     void personTookOver();
+    // The person at the front end did something that the replay playing did not (a key, a
+    // pause): the replay stops for good, as it does for any input that takes over from a bot.
+    void personActs();
+    void recordFocus(std::string_view what);
+    // What a recorded input's line holds, stamped now.
+    ReplayEvent inputEvent(ReplayEvent::Kind kind) const;
+    void record(const ReplayEvent& event);
+    // The log so far and the picture now, as a replay's digest line holds them.
+    GameDigest gameDigest() const;
+    void startRecording(SessionSettings::Recording recording, std::uint64_t seed);
+    void startReplay();
+    // Delivers the replay's next line, due now (SessionReplay.cpp); `now` moves on when the
+    // line dropped a gap.
+    void playReplayLine(Nanoseconds& now);
+    void deliver(const ReplayEvent& event, Nanoseconds& now);
+    // The replay stops: ended, failed or taken over.
+    void stopReplay();
+    // A replay shown in real time fell behind by more than a step: it goes on from where it was.
+    void skipStall(Nanoseconds& now);
+    // Where playing on from a pause takes the clock: the front end's now, or the recorded one.
+    Nanoseconds playOnInstant();
+    void resumeAt(Nanoseconds now);
     // Runs `input` on the key window, if there is one; marks the picture changed when it did.
     template <typename Input>
     bool onKeyWindow(Input input);
@@ -169,6 +263,7 @@ class Session {
 
     FrontEnd& frontEnd_;
     ManualClock* clock_;
+    std::uint64_t seed_;
     Runtime runtime_;
     Nanoseconds longestStep_;
     TiltArbiter tilt_;
@@ -180,6 +275,22 @@ class Session {
     Nanoseconds suspendedAt_ = 0;
     std::unique_ptr<Bot> bot_;
     std::optional<Nanoseconds> botDue_;
+    // The log goes through it, for the replay's digests.
+    DigestingSink logDigest_;
+    std::optional<ReplayRecorder> recorder_;
+    std::optional<RecordedTiltReads> recordedTilt_;
+    std::optional<ReplayPlayer> player_;
+    std::optional<Nanoseconds> replayDue_;
+    // The session's clock less the front end's: a replay in real time skips what the recorded
+    // game skipped (a stall), and where it stalls itself.
+    Nanoseconds offset_ = 0;
+    // Where the last digest agreed, for the message when one does not.
+    Nanoseconds agreedAt_ = 0;
+    int arrivals_ = 0;
+    // A replayed line is being delivered: its input is the replay's, not the person's.
+    bool delivering_ = false;
+    int deliveredLine_ = 0;
+    std::optional<Nanoseconds> playOnOverride_;
     // The pointer working the buttons, if one is down; the one whose press played on, which
     // does nothing else until it is let go.
     std::optional<PointerId> buttonPointer_;
@@ -188,6 +299,7 @@ class Session {
     bool background_ = false;
     std::string pauseHint_;
     std::string botSign_;
+    std::string replaySign_;
     bool changed_ = true;
     bool mustPresent_ = true;
     DrawList shown_;

@@ -50,6 +50,10 @@ int DesktopFrontEnd::run() {
         drawIfDue(now());
         if (parts_.reportStats) reportStats(now());
     }
+    if (!session_.finishRecording() && status_ != kExitCannotPlay) {
+        reportError(parts_.app, cannotWriteReplay(parts_.replayName, parts_.replay->error()));
+        status_ = kExitCannotPlay;
+    }
     if (parts_.log && !parts_.log->flush() && status_ == 0) status_ = kExitCannotPlay;
     return status_;
 }
@@ -206,9 +210,20 @@ void DesktopFrontEnd::takeArrivedScript() {
 }
 
 void DesktopFrontEnd::checkScriptAndLog() {
-    if (const ScriptError* error = session_.status().scriptError; error && status_ == 0) {
+    const SessionStatus status = session_.status();
+    if (const ScriptError* error = status.scriptError; error && status_ == 0) {
         reportError(parts_.app, "script " + error->describe());
         status_ = kExitBadInput;
+        quit_ = true;
+    }
+    if (const ScriptError* error = status.replayError; error && status_ == 0) {
+        reportError(parts_.app, "replay " + error->describe());
+        status_ = kExitBadInput;
+        quit_ = true;
+    }
+    if (status.recordingFailed && status_ == 0) {
+        reportError(parts_.app, cannotWriteReplay(parts_.replayName, parts_.replay->error()));
+        status_ = kExitCannotPlay;
         quit_ = true;
     }
     if (parts_.log && !parts_.log->flush() && status_ == 0) {

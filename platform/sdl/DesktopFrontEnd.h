@@ -27,12 +27,15 @@
 //
 // Keys are named for the session by SdlKeys.h and act by the one table in KeyBindings.h. Clicks and
 // touches press a button when released on it (see Window.h). Closing the window, Ctrl+Q, or SIGINT
-// or SIGTERM, quits with status 0; a script that fails while playing quits with status 2, a log
-// that cannot be written with status 1.
+// or SIGTERM, quits with status 0; a script that fails while playing, or a replay whose game went
+// another way, quits with status 2, a log or a replay that cannot be written with status 1.
+// --record keeps every input in a replay, written as it goes and closed as the window quits;
+// --replay plays one in real time until the person takes over.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/launch/AppInfo.h"
@@ -64,6 +67,9 @@ class DesktopFrontEnd final : public FrontEnd {
         // Runs once the first frame is on screen: what the window needs but the first frame
         // should not wait for (its icon).
         std::function<void()> afterFirstFrame;
+        // Where --record writes the replay, and its name for messages; null without it.
+        FileLineSink* replay = nullptr;
+        std::string replayName;
     };
 
     // Launches the application: its clock starts here.

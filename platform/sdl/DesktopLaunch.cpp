@@ -123,9 +123,10 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     std::optional<SteeringInputs> steering = loadSteeringInputs(options, app);
     if (!steering) return std::nullopt;
     SessionSettings settings;
-    settings.seed = options.seed;
+    settings.seed = steering->seed;
     settings.recording = std::move(steering->recording);
     settings.bot = std::move(steering->bot);
+    settings.replay = std::move(steering->replay);
     if (options.script) {
         std::string error;
         std::optional<LoadedScript> script =
@@ -189,6 +190,23 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     std::optional<SessionSettings> settings = readCommandLineInputs(options, app, scriptStream);
     if (quitRequested()) return kExitOk;
     if (!settings) return kExitBadInput;
+    // The file the replay goes to, opened before the window: a path that cannot be written is
+    // one line, not a game played for nothing.
+    int recordFd = -1;
+    if (options.record) {
+        std::string error;
+        recordFd = openRecordFile(*options.record, error);
+        if (recordFd < 0) {
+            reportError(app, error);
+            return kExitCannotPlay;
+        }
+    }
+    struct CloseAtEnd {
+        int fd;
+        ~CloseAtEnd() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closeAtEnd{recordFd};
     const LocatedAssets assets = locateAssets(assetSearchForThisProcess());
     if (!assets.dir) {
         reportError(app, assets.error);
@@ -224,8 +242,16 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     settings->controls = desktopControlsForPlayers();
     settings->pauseHint = desktopPauseHint();
     settings->botSign = desktopBotSign();
+    settings->replaySign = desktopReplaySign();
+    std::optional<FileLineSink> replay;
+    if (recordFd >= 0) {
+        replay.emplace(recordFd);
+        settings->record =
+            SessionSettings::Recording{&*replay, app.name, app.version, "recorded in the window"};
+    }
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
-                              statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); }},
+                              statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); },
+                              replay ? &*replay : nullptr, options.record.value_or("")},
                              std::move(*settings));
     return frontEnd.run();
 }

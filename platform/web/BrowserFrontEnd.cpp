@@ -78,7 +78,7 @@ std::string BrowserFrontEnd::figures() const {
            ",\"frames\":" + std::to_string(frames_) +
            ",\"motionSamples\":" + std::to_string(motionSamples_) +
            ",\"suspended\":" + flag(status.suspended) + ",\"paused\":" + flag(status.paused) +
-           ",\"playing\":" + flag(status.playing) +
+           ",\"playing\":" + flag(status.playing) + ",\"replaying\":" + flag(status.replaying) +
            ",\"gameSeconds\":" + EventLog::seconds(status.clock) + "}";
 }
 
@@ -88,8 +88,9 @@ std::optional<Point> BrowserFrontEnd::buttonCentre(std::string_view action) cons
 
 void BrowserFrontEnd::frame() {
     const SessionStatus before = session_.status();
-    // Hidden, nothing is seen; paused, the sign is (and nothing runs behind it).
-    if (before.suspended && !before.paused) return;
+    // Hidden, nothing is seen; paused, the sign is (and nothing runs behind it). A replay may
+    // bring back a game it sent to the background.
+    if (before.suspended && !before.paused && !before.replaying) return;
     const bool changed = session_.step(now());
     if (repaintWanted_) session_.repaint();
     if (changed || repaintWanted_) session_.presentIfChanged();
@@ -100,9 +101,14 @@ void BrowserFrontEnd::frame() {
 }
 
 void BrowserFrontEnd::reportScriptError(const SessionStatus& status) {
-    if (reportedScriptError_ || !status.scriptError) return;
-    reportedScriptError_ = true;
-    showMessage(app_, "script " + status.scriptError->describe());
+    if (!reportedScriptError_ && status.scriptError) {
+        reportedScriptError_ = true;
+        showMessage(app_, "script " + status.scriptError->describe());
+    }
+    if (!reportedReplayError_ && status.replayError) {
+        reportedReplayError_ = true;
+        showMessage(app_, "replay " + status.replayError->describe());
+    }
 }
 
 void BrowserFrontEnd::holdWakeLockWhilePlaying(const SessionStatus& status) {

@@ -24,6 +24,9 @@
 // lock taken away while a game is played, pauses it behind the platform's pause sign; a tap or
 // a key plays on.
 //
+// With ?record the session keeps a replay of the game in the page, which offers it as a download;
+// ?replay=NAME plays one in real time until the player takes over.
+//
 // Lacks, beside the desktop: gamepads, recorded tilt files, a fullscreen key (the browser has
 // its own, and the installed app is fullscreen by its manifest).
 
@@ -63,6 +66,8 @@ class BrowserFrontEnd final : public FrontEnd {
 
     // For the tests and benchmarks (see PageBridge.h): the figures as one JSON object.
     std::string figures() const;
+    // The replay that ?record keeps, as it would end now.
+    std::string replayText() const { return session_.replayText(); }
     std::optional<Point> buttonCentre(std::string_view action) const;
 
   private:
@@ -94,6 +99,7 @@ class BrowserFrontEnd final : public FrontEnd {
     bool repaintWanted_ = true;
     bool wakeLockHeld_ = false;
     bool reportedScriptError_ = false;
+    bool reportedReplayError_ = false;
     bool hidden_ = false;
     bool sideways_ = false;
 };

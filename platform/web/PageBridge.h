@@ -11,9 +11,12 @@ extern "C" {
 // Page → game.
 // Launches the game: `seed` is the page's seed= parameter or null, `log` whether log= was
 // given, `script` the downloaded script=NAME or null, `autoplay` the autoplay= parameter ("" for
-// a bare ?autoplay, which is every level in turn) or null.
+// a bare ?autoplay, which is every level in turn) or null, `replayName` and `replay` the
+// replay=NAME parameter and the downloaded replay or null, `record` whether ?record was given (the
+// page keeps a replay of the game, for pomelo_replay).
 void pomelo_launch(const char* seed, int seedLength, int log, const char* script, int scriptLength,
-                   const char* autoplay, int autoplayLength);
+                   const char* autoplay, int autoplayLength, const char* replayName,
+                   int replayNameLength, const char* replay, int replayLength, int record);
 // The largest script the game takes, in bytes: the page stops downloading one past it.
 int pomelo_largest_script();
 // One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
@@ -25,7 +28,8 @@ void pomelo_repaint();
 // The figures for the tests and benchmarks, as one JSON object (valid until the next call):
 // timerFirings, tiltReads (accelerometer updates delivered), frames (drawn), motionSamples
 // (readings taken as samples), suspended, playing (a game is being played on the screen
-// shown), gameSeconds (the game's clock, where the last step left it).
+// shown), replaying (a replay drives the game), gameSeconds (the game's clock, where the last
+// step left it).
 const char* pomelo_figures();
 // The phone is held sideways (1: the page shows its sign to turn it back) or upright (0). The game
 // is suspended while it is sideways, as while the page is hidden.
@@ -35,13 +39,20 @@ void pomelo_script_unreadable(const char* name, int nameLength, const char* why,
 // The script that `name` names is larger than pomelo_largest_script(): says so, as the desktop
 // would.
 void pomelo_script_too_large(const char* name, int nameLength);
+// The same three for the replay that replay=NAME names.
+int pomelo_largest_replay();
+void pomelo_replay_unreadable(const char* name, int nameLength, const char* why, int whyLength);
+void pomelo_replay_too_large(const char* name, int nameLength);
+// The replay that ?record keeps, as it would end now (valid until the next call); empty without
+// ?record.
+const char* pomelo_replay();
 // Where the shown button wired to `action` stands on the top screen, in window points: axis 0
 // is x, 1 is y; -1 when there is no such button. For the tests, which tap what a player sees.
 double pomelo_button_centre(const char* action, int axis);
 
 // Game → page.
-// Fits the canvas, starts listening where no permission is needed, downloads the script, and
-// then calls pomelo_launch.
+// Fits the canvas, starts listening where no permission is needed, downloads the script and the
+// replay, and then calls pomelo_launch.
 void pomelo_page_start();
 // From inside a tap's event handler: the first tap asks for motion data where the browser
 // wants a user's gesture for it (iOS).

@@ -1,6 +1,7 @@
 // The page's side of the browser front end, linked into pomelo.js as an emscripten library: the
 // canvas's pixels, the sign to turn a sideways phone back, the motion sensor and its permission,
-// the screen wake lock, the query parameters, the script's download and the console. The C++
+// the screen wake lock, the query parameters, the downloads of the script and the replay, the
+// replay's own link (?record) and the console. The C++
 // side owns the game's time and input; what it asks of the page is below, each function named as
 // in PageBridge.h. The bands around the canvas are PageBands.js's.
 
@@ -145,15 +146,62 @@ mergeInto(LibraryManager.library, {
       return pointer;
     },
 
-    launch: function(script) {
+    launch: function(script, replay) {
       var query = new URLSearchParams(window.location.search);
       var seed = PomeloPage.passText(query.get('seed'));
       var text = PomeloPage.passText(script);
       var autoplay = PomeloPage.passText(query.get('autoplay'));
+      var replayName = PomeloPage.passText(query.get('replay'));
+      var replayText = PomeloPage.passText(replay === undefined ? null : replay);
       _pomelo_launch(seed[0], seed[1], query.has('log') ? 1 : 0, text[0], text[1], autoplay[0],
-                     autoplay[1]);
+                     autoplay[1], replayName[0], replayName[1], replayText[0], replayText[1],
+                     query.has('record') ? 1 : 0);
       PomeloPage.tellSideways();
-      [seed, text, autoplay].forEach(function(passed) { _free(passed[0]); });
+      [seed, text, autoplay, replayName, replayText].forEach(function(passed) { _free(passed[0]); });
+      if (query.has('record')) PomeloPage.offerReplay();
+    },
+
+    // ?record: a small link above the picture (the page leaves room for it there) that saves
+    // the replay kept so far as a file, made on the page from its own memory and sent nowhere.
+    offerReplay: function() {
+      document.documentElement.style.setProperty('--replay-room', '28px');
+      var link = document.createElement('a');
+      link.id = 'replay-link';
+      link.href = '#';
+      link.textContent = 'Save the replay';
+      link.addEventListener('click', function() {
+        if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
+        var text = new Blob([window.pomeloReplay()], {type: 'text/plain'});
+        link.dataset.url = URL.createObjectURL(text);
+        link.href = link.dataset.url;
+        link.download = 'pomelo-' + new Date().toISOString().replace(/[:.]/g, '-') + '.replay';
+      });
+      document.body.appendChild(link);
+    },
+
+    // A file that the query names (script=NAME, replay=NAME), from the page's own site like
+    // everything else the page loads: its bytes, or null when the query names none or it
+    // cannot be had (`unreadable` or `tooLarge` is told), and the game plays on without it.
+    download: function(name, largest, unreadable, tooLarge) {
+      if (name === null) return Promise.resolve(null);
+      var tell = function(told, why) {
+        var shownName = PomeloPage.passText(name);
+        var reason = PomeloPage.passText(why);
+        told(shownName[0], shownName[1], reason[0], reason[1]);
+        _free(shownName[0]);
+        _free(reason[0]);
+        return null;
+      };
+      var url = new URL(name, window.location.href);
+      if (url.origin !== window.location.origin) {
+        return Promise.resolve(tell(unreadable, 'it is not on this site'));
+      }
+      return fetch(url).then(function(response) {
+        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+        return PomeloPage.readAtMost(response, largest);
+      }).then(function(bytes) {
+        return bytes === null ? tell(tooLarge, null) : bytes;
+      }, function(error) { return tell(unreadable, error.message); });
     },
 
     wrapLines: function(context, text, width) {
@@ -210,40 +258,24 @@ mergeInto(LibraryManager.library, {
       _free(pointer);
       return centre.x < 0 ? null : centre;
     };
-    var name = new URLSearchParams(window.location.search).get('script');
-    if (name === null) {
-      PomeloPage.launch(null);
-      PomeloPage.fit();
-      return;
-    }
-    // A script comes from the page's own site, like everything else the page loads.
-    var url = new URL(name, window.location.href);
-    // The game plays on without the script, as it would have without the parameter.
-    var launchWithout = function(tell, why) {
-      var shownName = PomeloPage.passText(name);
-      var reason = PomeloPage.passText(why);
-      tell(shownName[0], shownName[1], reason[0], reason[1]);
-      _free(shownName[0]);
-      _free(reason[0]);
-      PomeloPage.launch(null);
-      PomeloPage.fit();
+    window.pomeloReplay = function() {
+      return UTF8ToString(_pomelo_replay());
     };
-    var failed = function(why) { launchWithout(_pomelo_script_unreadable, why); };
-    if (url.origin !== window.location.origin) {
-      failed('it is not on this site');
+    var query = new URLSearchParams(window.location.search);
+    if (!query.has('script') && !query.has('replay')) {
+      PomeloPage.launch(null);
+      PomeloPage.fit();
       return;
     }
-    fetch(url).then(function(response) {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      return PomeloPage.readAtMost(response, _pomelo_largest_script());
-    }).then(function(bytes) {
-      if (bytes === null) {
-        launchWithout(_pomelo_script_too_large, null);
-        return;
-      }
-      PomeloPage.launch(bytes);
+    Promise.all([
+      PomeloPage.download(query.get('script'), _pomelo_largest_script(), _pomelo_script_unreadable,
+                          _pomelo_script_too_large),
+      PomeloPage.download(query.get('replay'), _pomelo_largest_replay(), _pomelo_replay_unreadable,
+                          _pomelo_replay_too_large)
+    ]).then(function(files) {
+      PomeloPage.launch(files[0], files[1]);
       PomeloPage.fit();
-    }, function(error) { failed(error.message); });
+    });
   },
 
   // Taps are the user gestures that iOS lets ask for motion data; the first one asks.

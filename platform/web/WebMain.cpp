@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/LineSink.h"
+#include "platform/RandomSource.h"
 #include "platform/ShownInput.h"
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/ControlsText.h"
@@ -62,16 +63,47 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seedText, int seedLength, int log,
                                         const char* scriptText, int scriptLength,
-                                        const char* autoplayText, int autoplayLength) {
+                                        const char* autoplayText, int autoplayLength,
+                                        const char* replayNameText, int replayNameLength,
+                                        const char* replayText, int replayLength, int record) {
     using namespace pomelo::platform;
     const AppInfo& app = *launchedApp;
     const std::optional<std::string_view> seed = pageText(seedText, seedLength);
     const std::optional<std::string_view> script = pageText(scriptText, scriptLength);
     const std::optional<std::string_view> autoplay = pageText(autoplayText, autoplayLength);
+    const std::optional<std::string_view> replay = pageText(replayText, replayLength);
     SessionSettings settings;
     settings.controls = browserControlsForPlayers();
     settings.pauseHint = browserPauseHint();
     settings.botSign = browserBotSign();
+    settings.replaySign = browserReplaySign();
+    if (log) settings.log = &consoleLog;
+    if (replay) {
+        // The desktop's rules for --replay, and its messages; the game goes on without it.
+        const std::string name(*pageText(replayNameText, replayNameLength));
+        Options asked;
+        asked.replay = name;
+        if (seed) asked.seed = 0;
+        if (script) asked.script = "";
+        if (autoplay) asked.autoplay = "";
+        if (record) asked.record = "";
+        std::string error;
+        if (const std::optional<std::string> clash = replayClash(asked)) {
+            web::showMessage(app, *clash);
+        } else if (std::optional<ParsedReplay> parsed = readReplay(*replay, app, error)) {
+            if (parsed->cut) web::showMessage(app, cutShortText(name, *parsed->cut));
+            settings.replay = std::move(parsed);
+            page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
+            page->listen();
+            return;
+        } else {
+            web::showMessage(app, error);
+        }
+    }
+    if (record) {
+        settings.record =
+            SessionSettings::Recording{nullptr, app.name, app.version, "recorded in a browser"};
+    }
     if (seed) {
         // The desktop's rules for --seed, and its message.
         const ParsedCommandLine parsed = parseCommandLine({"--seed", std::string(*seed)});
@@ -81,7 +113,6 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seedText, int seedLength, in
             settings.seed = parsed.options.seed;
         }
     }
-    if (log) settings.log = &consoleLog;
     if (script) {
         ParsedScript parsed = parseScript(*script);
         if (parsed.error) {
@@ -90,10 +121,12 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seedText, int seedLength, in
             settings.script = std::move(parsed.commands);
         }
     }
+    // The bot's own random numbers follow the game's seed, as on the desktop.
+    if (!settings.seed) settings.seed = drawSeed();
     if (autoplay && app.makeBot) {
         // "?autoplay" alone is the default (every level in turn), as a bare --autoplay is.
         std::string error;
-        settings.bot = app.makeBot(std::string(*autoplay), error);
+        settings.bot = app.makeBot(std::string(*autoplay), *settings.seed, error);
         if (!settings.bot) web::showMessage(app, "autoplay: " + error);
     }
     page = std::make_unique<web::BrowserFrontEnd>(app, std::move(settings));
@@ -139,6 +172,30 @@ EMSCRIPTEN_KEEPALIVE void pomelo_script_too_large(const char* name, int nameLeng
     using namespace pomelo::platform;
     web::showMessage(*launchedApp,
                      cannotReadScript(*pageText(name, nameLength), largerThanText(kLargestScript)));
+}
+
+EMSCRIPTEN_KEEPALIVE int pomelo_largest_replay() {
+    return static_cast<int>(pomelo::platform::kLargestReplay);
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_replay_unreadable(const char* name, int nameLength,
+                                                   const char* why, int whyLength) {
+    using namespace pomelo::platform;
+    web::showMessage(*launchedApp,
+                     cannotReadReplay(*pageText(name, nameLength),
+                                      escapedInput(*pageText(why, whyLength), kShownPathLength)));
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_replay_too_large(const char* name, int nameLength) {
+    using namespace pomelo::platform;
+    web::showMessage(*launchedApp,
+                     cannotReadReplay(*pageText(name, nameLength), largerThanText(kLargestReplay)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pomelo_replay() {
+    static std::string text;
+    text = page ? page->replayText() : "";
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double pomelo_button_centre(const char* action, int axis) {

@@ -74,10 +74,12 @@ class Game:
     def __init__(self, display, binary, *args, scale="1", seed="1", env=None):
         self.display = display
         scale_args = ["--scale", scale] if scale else []
+        seed_args = ["--seed", seed] if seed else []  # none for a replay, which has its own
         self.process = subprocess.Popen(
-            [binary, *scale_args, "--seed", seed, "--log", *args], env=env or display.env(),
+            [binary, *scale_args, *seed_args, "--log", *args], env=env or display.env(),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.events = []
+        self.lines = []  # the log as written, for comparing logs byte for byte
         self._lock = threading.RLock()  # predicates may look at the log too
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -94,6 +96,7 @@ class Game:
     def _read(self):
         for line in self.process.stdout:
             with self._lock:
+                self.lines.append(line)
                 self.events.append(json.loads(line))
 
     def xdotool(self, *args):

@@ -13,6 +13,7 @@ import { chromium } from 'playwright-core';
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteDir = resolve(process.env.POMELO_WEB_SITE ?? join(here, '../../build/web/site'));
 export const scriptsDir = resolve(join(here, 'scripts'));
+export const replaysDir = resolve(join(here, '../replays'));
 export const chromiumPath = process.env.POMELO_CHROMIUM ?? '/usr/lib/chromium/chromium';
 
 const types = {
@@ -23,9 +24,11 @@ const types = {
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
   '.pomelo': 'text/plain; charset=utf-8',
+  '.replay': 'text/plain; charset=utf-8',
 };
 
-// Serves the site (or the folder `root`), and tests/scripts/ under /scripts/. `requests` lists
+// Serves the site (or the folder `root`), tests/web/scripts/ under /scripts/ and the kept
+// replays (tests/replays/) under /replays/. `requests` lists
 // every path asked for; `routes` maps further paths to handlers of their own,
 // (request, response) => {...}. Each file is sent with `Cache-Control: no-cache`, or with
 // `caching: 'file-times'` as a plain static host sends it: no Cache-Control, the file's time as
@@ -42,7 +45,9 @@ export async function startServer({ root: siteRoot = siteDir, caching = 'no-cach
     }
     const [root, rest] = path.startsWith('/scripts/')
       ? [scriptsDir, path.slice('/scripts/'.length)]
-      : [siteRoot, path === '/' ? 'index.html' : path.slice(1)];
+      : path.startsWith('/replays/')
+        ? [replaysDir, path.slice('/replays/'.length)]
+        : [siteRoot, path === '/' ? 'index.html' : path.slice(1)];
     const file = normalize(join(root, rest));
     try {
       const info = await stat(file);
