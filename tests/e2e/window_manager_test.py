@@ -7,7 +7,8 @@ of the display.
 - Another window taking the focus pauses the game: no tick while it is away, the pause sign
   over the last picture, no resuming when the focus comes back, and a click resumes it
   without pressing anything; no tick is lost and none comes in a burst afterwards. A menu
-  does not pause, and the click that brings its window back presses what it lands on.
+  does not pause, and the click that brings its window back presses what it lands on. A slow
+  double-click opens one screen, and Enter with no focus ring presses the first button.
 - Left to choose, the window does not draw with OpenGL where no GPU could run it.
 - The window fits the display: an asked-for scale too large is lowered with one line on
   stderr, the default is the largest that fits (more than 2x on a 4K display), and the window
@@ -98,6 +99,31 @@ def menus_never_pause(display, binary, shots):
     print("menus never pause: the title stayed, the focusing click pressed Play")
 
 
+def double_clicks_and_enter(display, binary, shots):
+    """Under the window manager too: a slow double-click on Play opens the menu alone, and Enter
+    with no focus ring presses the first button (Play, then Start)."""
+    game = Game(display, binary)
+    game.wait_for_picture(f"{shots}/wm-title.png",
+                          lambda p: p.mean_brightness(0, 100, 320, 160) > 150, "the title")
+    time.sleep(0.4)
+    game.double_click(160, 276, delay_ms=260)
+    game.wait_for_event(lambda e: e["event"] == "present" and e["controller"] == "SecondView",
+                        "the menu after a double-click")
+    check(not game.saw_event(lambda e: e.get("controller") == "MediumView", 1.0),
+          f"the second click of a 260 ms double-click started a game: {game.events}")
+    game.key("Escape")
+    game.wait_for_event(lambda e: e["event"] == "dismiss", "back to the title")
+    time.sleep(0.6)
+    game.key("Return")
+    game.wait_for_event(lambda e: len(game.events_of(
+        lambda e: e["event"] == "present" and e["controller"] == "SecondView")) == 2,
+        "the menu by Enter with no focus ring")
+    game.xdotool("key", "ctrl+q")
+    status, errors = game.finish()
+    check(status == 0, f"Ctrl+Q: exit status {status}, stderr: {errors}")
+    print("under the window manager: a 260 ms double-click opened one screen; Enter pressed Play")
+
+
 def fits_the_display(binary):
     cases = [("800x600x24", "3", (320, 480), True),
              ("1920x1080x24", "3", (640, 960), True),
@@ -173,6 +199,7 @@ def main():
         try:
             focus_loss_pauses(display, binary, shots)
             menus_never_pause(display, binary, shots)
+            double_clicks_and_enter(display, binary, shots)
             default_renderer(display, binary, shots)
         finally:
             manager.close()
