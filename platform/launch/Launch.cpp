@@ -12,6 +12,20 @@
 
 namespace pomelo::platform {
 
+namespace {
+
+// "<what> 'walk.pomelo': <why>": a file a message is about, its name shown as untrusted text is.
+std::string aboutFile(std::string_view what, std::string_view name, std::string_view why) {
+    std::string message(what);
+    message += ' ';
+    message += shownInput(name, kShownPathLength);
+    message += ": ";
+    message.append(why);
+    return message;
+}
+
+}  // namespace
+
 std::optional<std::string> replayClash(const Options& options) {
     const auto clash = [](std::string_view flag) {
         return "--replay holds all of the game's input and its seed: give no " + std::string(flag) +
@@ -26,9 +40,7 @@ std::optional<std::string> replayClash(const Options& options) {
 }
 
 std::string cannotReadScript(std::string_view name, std::string_view why) {
-    std::string message = "cannot read script " + shownInput(name, kShownPathLength) + ": ";
-    message.append(why);
-    return message;
+    return aboutFile("cannot read script", name, why);
 }
 
 namespace {
@@ -122,9 +134,7 @@ std::optional<ParsedReplay> readReplay(std::string_view text, const AppInfo& app
 }
 
 std::string cannotReadReplay(std::string_view name, std::string_view why) {
-    std::string message = "cannot read replay " + shownInput(name, kShownPathLength) + ": ";
-    message.append(why);
-    return message;
+    return aboutFile("cannot read replay", name, why);
 }
 
 std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const AppInfo& app) {
@@ -162,9 +172,7 @@ std::optional<SteeringInputs> loadSteeringInputs(const Options& options, const A
 }
 
 std::string cannotWriteReplay(std::string_view name, std::string_view why) {
-    std::string message = "cannot write the replay " + shownInput(name, kShownPathLength) + ": ";
-    message.append(why);
-    return message;
+    return aboutFile("cannot write the replay", name, why);
 }
 
 int openRecordFile(const std::string& path, std::string& error) {
