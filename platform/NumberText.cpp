@@ -106,6 +106,37 @@ bool isDecimalNumber(std::string_view text) {
     return i == text.size();
 }
 
+// The value of a plain decimal ("-0.4", "12.5", "3") with at most fifteen digits and no
+// exponent, without strtod: its digits as an integer and ten to the number of decimals are
+// both exact doubles, and one IEEE division rounds their quotient correctly, as strtod rounds
+// the decimal itself, so the two agree to the bit. Anything else is left to strtod.
+bool readPlainDecimal(std::string_view text, double& out) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int kMostDigits = 15;  // 10^15 < 2^53: every such integer is exact
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > kMostDigits) return false;
+        digits = digits * 10 + (c - '0');
+        if (point) ++decimals;
+    }
+    if (count == 0) return false;
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    out = negative ? -value : value;
+    return true;
+}
+
 }  // namespace
 
 std::string shortestText(float value) {
@@ -120,6 +151,7 @@ std::string shortestText(float value) {
 
 NumberReading readNumber(std::string_view text, double& out) {
     if (!isDecimalNumber(text)) return NumberReading::notANumber;
+    if (readPlainDecimal(text, out)) return NumberReading::ok;
     const std::string terminated(text);
     errno = 0;
     const double value = std::strtod(terminated.c_str(), nullptr);

@@ -26,7 +26,7 @@ std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Han
 
 std::optional<Nanoseconds> RunLoop::nextDeadline() const {
     if (suspended_) return std::nullopt;
-    // The last runDue() left the earliest timer behind; a timer invalidated since sends this
+    // The last firing call left the earliest timer behind; a timer invalidated since sends this
     // back to a scan.
     if (!nextKnown_ || (next_ && !next_->valid_)) {
         next_ = nullptr;
@@ -40,9 +40,7 @@ std::optional<Nanoseconds> RunLoop::nextDeadline() const {
     return next_->deadline_;
 }
 
-Timer* RunLoop::earliestDue(Nanoseconds now) {
-    // One scan finds both the earliest timer and whether it is due: the scan that finds
-    // nothing due leaves the next deadline known.
+Timer* RunLoop::findEarliest() {
     Timer* earliest = nullptr;
     for (const auto& timer : timers_) {
         Timer* t = timer.get();
@@ -55,7 +53,19 @@ Timer* RunLoop::earliestDue(Nanoseconds now) {
     }
     next_ = earliest;
     nextKnown_ = true;
-    return earliest && earliest->deadline_ <= now ? earliest : nullptr;
+    return earliest;
+}
+
+void RunLoop::fire(Timer& timer, Nanoseconds now) {
+    // The deadline moves before the handler runs, so a handler that reads the timer sees its
+    // next firing, and one that invalidates it simply leaves it invalid.
+    const Nanoseconds next = timer.deadline_ + timer.interval_;
+    timer.deadline_ =
+        next > now ? next : firstGridPointFrom(timer.deadline_, timer.interval_, now + 1);
+    // The handler may schedule, invalidate or drop; the scan after it sees what it did.
+    nextKnown_ = false;
+    ++firingCount_;
+    timer.handler_();
 }
 
 int RunLoop::runDue() {
@@ -66,16 +76,11 @@ int RunLoop::runDue() {
     // Timers scheduled by a handler are due one interval from now at the earliest, and a fired
     // timer's next deadline lies after now, so this loop ends. The timer stays alive through
     // its own handler because only the outermost call lets go of invalid timers, after the loop.
-    while (Timer* timer = earliestDue(now)) {
-        // The deadline moves before the handler runs, so a handler that reads the timer sees its
-        // next firing, and one that invalidates it simply leaves it invalid.
-        const Nanoseconds next = timer->deadline_ + timer->interval_;
-        timer->deadline_ =
-            next > now ? next : firstGridPointFrom(timer->deadline_, timer->interval_, now + 1);
-        nextKnown_ = false;
-        timer->handler_();
+    // Each scan finds the next timer to fire and, the last one, the next deadline.
+    while (Timer* timer = findEarliest()) {
+        if (timer->deadline_ > now) break;
+        fire(*timer, now);
         ++fired;
-        ++firingCount_;
         if (suspended_) break;
     }
     if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
@@ -84,12 +89,22 @@ int RunLoop::runDue() {
 
 int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
     int fired = 0;
-    while (true) {
-        const std::optional<Nanoseconds> next = nextDeadline();
-        if (!next || *next > until) break;
-        clock.setNow(*next);
-        fired += runDue();
+    ++firingDepth_;
+    // One scan per firing: the earliest timer is the next to fire, and once it lies beyond
+    // `until` it is the next deadline. Firings at one instant all read the instant the first
+    // of them set, as one runDue() at that instant would.
+    Nanoseconds now = clock.now();
+    while (!suspended_) {
+        Timer* timer = findEarliest();
+        if (!timer || timer->deadline_ > until) break;
+        if (timer->deadline_ > now) {
+            clock.setNow(timer->deadline_);
+            now = clock.now();
+        }
+        fire(*timer, now);
+        ++fired;
     }
+    if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
     clock.setNow(until);
     return fired;
 }
@@ -103,8 +118,7 @@ void RunLoop::dropMissedBefore(Nanoseconds instant) {
 
 void RunLoop::dropInvalidTimers() {
     hasInvalid_ = false;
-    // Only invalid timers go, and the earliest known one is valid; but a scan is cheap here.
-    nextKnown_ = false;
+    // Only invalid timers go; the earliest known one, if any, is valid and stays where it is.
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
 }
 

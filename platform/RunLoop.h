@@ -63,7 +63,11 @@ class RunLoop {
     std::uint64_t firingCount() const { return firingCount_; }
 
   private:
-    Timer* earliestDue(Nanoseconds now);
+    // The earliest valid timer (the first scheduled among equal deadlines), remembered for
+    // nextDeadline(); null when none is valid.
+    Timer* findEarliest();
+    // Moves `timer` on its grid past `now` and runs its handler.
+    void fire(Timer& timer, Nanoseconds now);
     void dropInvalidTimers();
 
     const Clock& clock_;
@@ -73,7 +77,7 @@ class RunLoop {
     // The earliest valid timer, as the last scan found it; known until a deadline moves.
     mutable Timer* next_ = nullptr;
     mutable bool nextKnown_ = false;
-    int firingDepth_ = 0;  // runDue() calls in progress (a handler may call it too)
+    int firingDepth_ = 0;  // firing calls in progress (a handler may call runDue() too)
     std::uint64_t firingCount_ = 0;
 };
 

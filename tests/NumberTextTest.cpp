@@ -128,6 +128,29 @@ TEST(ReadNumber, AgreesWithFromCharsOnEveryShapeOfText) {
     for (const char* text : cases) expectSameReading(text);
 }
 
+// Plain decimals (a script's "tilt -0.4", "wait 0.5") are read without strtod up to fifteen
+// digits; around that limit, and at every number of decimals, the bits must still agree.
+TEST(ReadNumber, AgreesWithFromCharsOnPlainDecimalsOfEveryLength) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200'000; ++i) {
+        const int count = 1 + static_cast<int>(random() % 17);
+        std::string digits;
+        for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + random() % 10);
+        const std::size_t point = random() % (digits.size() + 2);
+        std::string text = random() % 2 ? "-" : "";
+        if (point <= digits.size()) {
+            text += digits.substr(0, point) + "." + digits.substr(point);
+        } else {
+            text += digits;
+        }
+        expectSameReading(text);
+    }
+    for (const char* text : {"0.4", "-0.4", "0.5", "0.1", "0.3", "-0.0", "0.", "999999999999999",
+                             "0.999999999999999", "9999999999999999", "0.000000000000001"}) {
+        expectSameReading(text);
+    }
+}
+
 TEST(ReadNumber, ReadsBackEveryFloatItWrote) {
     std::mt19937 random(7);
     for (int i = 0; i < 200'000; ++i) {

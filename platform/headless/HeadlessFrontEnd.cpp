@@ -58,7 +58,7 @@ HeadlessGame::~HeadlessGame() = default;
 
 bool HeadlessGame::run(ScriptCommand command) {
     Session& session = parts_->session;
-    if (session.status().scriptError) return false;
+    if (session.scriptError()) return false;
     session.appendScript(std::move(command));
     while (const std::optional<Nanoseconds> next = session.scriptDeadline()) {
         // While timers fire, a long wait goes a simulated second at a time, so that a log
@@ -70,17 +70,17 @@ bool HeadlessGame::run(ScriptCommand command) {
         parts_->frontEnd.setNow(to);
         session.step(to);
         if (parts_->stop && parts_->stop()) return false;
-        if (session.status().recordingFailed) return false;
+        if (session.recordingFailed()) return false;
     }
-    return session.status().scriptError == nullptr;
+    return session.scriptError() == nullptr;
 }
 
 const ScriptError* HeadlessGame::error() const {
-    return parts_->session.status().scriptError;
+    return parts_->session.scriptError();
 }
 
 bool HeadlessGame::recordingFailed() const {
-    return parts_->session.status().recordingFailed;
+    return parts_->session.recordingFailed();
 }
 
 bool HeadlessGame::finishRecording() {

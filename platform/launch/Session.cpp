@@ -40,9 +40,13 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
     runtime_.sharedAccelerometer().setTiltSource(&tilt_);
     if (recording_) tilt_.setRecording(&*recording_);
     runtime_.setControlsDescription(std::move(settings.controls));
-    // A replay's digests need the log even where nobody reads it.
-    if (settings.log || settings.record || settings.replay)
+    // A replay's digests need the log even where nobody reads it; without a replay the log
+    // goes straight out, unhashed.
+    if (settings.record || settings.replay) {
         log_.emplace(logDigest_, runtime_.clock());
+    } else if (settings.log) {
+        log_.emplace(*settings.log, runtime_.clock());
+    }
     if (settings.record) startRecording(std::move(*settings.record), seed_);
     application_.emplace(runtime_, loader, log_ ? &*log_ : nullptr);
     if (settings.script) {
@@ -228,12 +232,27 @@ void Session::skipStall(Nanoseconds& now) {
 }
 
 std::optional<Nanoseconds> Session::nextDeadline() const {
-    std::optional<Nanoseconds> next = replayDeadline();
-    if (recorder_) next = earliest(next, recorder_->flushDue());
-    if (isSuspended()) return next;
-    const std::optional<Nanoseconds> game =
-        earliest(earliest(runtime_.runLoop().nextDeadline(), scriptDue_), botDue_);
-    return earliest(next, game ? std::optional(*game - offset_) : std::nullopt);
+    // A front end asks before every step: plain comparisons, where a chain of optionals copied
+    // through memory cost more than the rest of a step's bookkeeping.
+    Nanoseconds next = 0;
+    bool any = false;
+    const auto consider = [&](Nanoseconds due) {
+        if (!any || due < next) next = due;
+        any = true;
+    };
+    if (replayDue_) consider(*replayDue_ - offset_);
+    if (recorder_) {
+        if (const std::optional<Nanoseconds> flush = recorder_->flushDue()) consider(*flush);
+    }
+    if (!isSuspended()) {
+        if (const std::optional<Nanoseconds> timer = runtime_.runLoop().nextDeadline()) {
+            consider(*timer - offset_);
+        }
+        if (scriptDue_) consider(*scriptDue_ - offset_);
+        if (botDue_) consider(*botDue_ - offset_);
+    }
+    if (!any) return std::nullopt;
+    return next;
 }
 
 std::optional<Nanoseconds> Session::replayDeadline() const {
@@ -566,11 +585,10 @@ SessionStatus Session::status() const {
     status.paused = paused_;
     status.suspended = isSuspended();
     status.botPlays = bot_ != nullptr;
-    status.scriptError =
-        scriptRunner_ && scriptRunner_->error() ? &*scriptRunner_->error() : nullptr;
+    status.scriptError = scriptError();
     status.replaying = player_ && player_->playing();
     status.replayError = player_ && player_->error() ? &*player_->error() : nullptr;
-    status.recordingFailed = recorder_ && recorder_->failed();
+    status.recordingFailed = recordingFailed();
     status.seed = seed_;
     status.timerFirings = runtime_.runLoop().firingCount();
     status.tiltReads = tilt_.readCount();

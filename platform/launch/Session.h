@@ -169,6 +169,12 @@ class Session {
     void resume(Nanoseconds now);
 
     SessionStatus status() const;
+    // Two of status()'s answers alone, without the rest's work, for a front end that asks
+    // after every step.
+    const ScriptError* scriptError() const {
+        return scriptRunner_ && scriptRunner_->error() ? &*scriptRunner_->error() : nullptr;
+    }
+    bool recordingFailed() const { return recorder_ && recorder_->failed(); }
     // The centre of the shown button wired to `action` on the top screen, in window points; for
     // tests and bots that tap what a player sees.
     std::optional<Point> shownButtonCentre(std::string_view action) const;

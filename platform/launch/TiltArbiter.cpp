@@ -21,8 +21,12 @@ bool onRightHalf(Point p) {
 
 }  // namespace
 
-TiltArbiter::Use TiltArbiter::now() {
-    return {clock_.now(), ++uses_};
+TiltArbiter::Use TiltArbiter::use(Steering input) {
+    // The clock never runs back and the count only grows, so the use stamped last is the
+    // latest of all: steering() need not compare them.
+    latestUse_ = Use{clock_.now(), ++uses_};
+    latestUsed_ = input;
+    return *latestUse_;
 }
 
 void TiltArbiter::personTookOver() {
@@ -30,7 +34,7 @@ void TiltArbiter::personTookOver() {
     bot_ = nullptr;
     // The phone in the hand of the person who took over steers from here, held as it is; a
     // gamepad's sensor may be lying on the desk, and waits until it moves.
-    if (deviceMotion_ && !deviceMotionUsed_) deviceMotionUsed_ = now();
+    if (deviceMotion_ && !deviceMotionUsed_) deviceMotionUsed_ = use(Steering::deviceMotion);
     if (personTookOver_) personTookOver_();
 }
 
@@ -40,8 +44,7 @@ bool TiltArbiter::anythingUsed() const {
 }
 
 bool TiltArbiter::anythingHeld() const {
-    return !pointersOnRight_.empty() ||
-           std::find(std::begin(keys_), std::end(keys_), true) != std::end(keys_);
+    return keyHeld_ || !pointersOnRight_.empty();
 }
 
 double TiltArbiter::heldX() const {
@@ -65,6 +68,7 @@ bool TiltArbiter::moved(std::optional<Motion>& motion, double x) {
 
 void TiltArbiter::setKey(TiltKey key, bool down) {
     keys_[static_cast<int>(key)] = down;
+    keyHeld_ = std::find(std::begin(keys_), std::end(keys_), true) != std::end(keys_);
     if (down) personTookOver();
 }
 
@@ -87,6 +91,7 @@ void TiltArbiter::pointerUp(PointerId pointer) {
 void TiltArbiter::releaseHeld() {
     pointersOnRight_.clear();
     std::fill(std::begin(keys_), std::end(keys_), false);
+    keyHeld_ = false;
 }
 
 void TiltArbiter::setStick(double position) {
@@ -98,7 +103,7 @@ void TiltArbiter::setStick(double position) {
                                  position);
     if (stick_ == 0) return;
     personTookOver();
-    stickUsed_ = now();
+    stickUsed_ = use(Steering::stick);
 }
 
 void TiltArbiter::setPadMotion(double x) {
@@ -106,9 +111,9 @@ void TiltArbiter::setPadMotion(double x) {
     const bool first = !padMotion_;
     if (moved(padMotion_, x)) {
         personTookOver();
-        padMotionUsed_ = now();
+        padMotionUsed_ = use(Steering::padMotion);
     } else if (first && !anythingUsed()) {
-        padMotionUsed_ = now();
+        padMotionUsed_ = use(Steering::padMotion);
     }
 }
 
@@ -119,38 +124,28 @@ void TiltArbiter::setDeviceMotion(const Acceleration& sample) {
     if (first) pointersOnRight_.clear();  // from now on fingers only press buttons
     if (moved(deviceMotion_, sample.x)) {
         personTookOver();
-        deviceMotionUsed_ = now();
+        deviceMotionUsed_ = use(Steering::deviceMotion);
     } else if (first && !anythingUsed()) {
-        deviceMotionUsed_ = now();
+        deviceMotionUsed_ = use(Steering::deviceMotion);
     }
 }
 
 void TiltArbiter::scriptTilted(double x) {
     script_ = x;
-    scriptUsed_ = now();
+    scriptUsed_ = use(Steering::script);
 }
 
 Steering TiltArbiter::steering(Nanoseconds at) const {
     if (anythingHeld()) return Steering::held;
     if (bot_) return Steering::bot;
-    Steering steering = Steering::level;
-    std::optional<Use> latest;
-    const auto consider = [&](Steering input, const std::optional<Use>& used) {
-        if (later(used, latest)) {
-            steering = input;
-            latest = used;
-        }
-    };
-    consider(Steering::stick, stickUsed_);
-    consider(Steering::padMotion, padMotionUsed_);
-    consider(Steering::deviceMotion, deviceMotionUsed_);
-    consider(Steering::script, scriptUsed_);
     if (recording_) {
         if (const std::size_t taken = recording_->samplesTakenEffect(at); taken > 0) {
-            consider(Steering::recording, Use{recording_->sampleTime(taken - 1), 0});
+            if (later(Use{recording_->sampleTime(taken - 1), 0}, latestUse_)) {
+                return Steering::recording;
+            }
         }
     }
-    return steering;
+    return latestUsed_;
 }
 
 Acceleration TiltArbiter::currentTilt(Nanoseconds at) {

@@ -108,7 +108,9 @@ class TiltArbiter final : public TiltSource {
         double anchor = 0;  // where it was when last used
     };
 
-    Use now();
+    // Stamps a use of `input` now; the latest use is what steers among the timed and
+    // continuous inputs.
+    Use use(Steering input);
     bool anythingUsed() const;
     bool anythingHeld() const;
     double heldX() const;
@@ -118,6 +120,7 @@ class TiltArbiter final : public TiltSource {
     const Clock& clock_;
     std::uint64_t uses_ = 0;
     bool keys_[4] = {false, false, false, false};
+    bool keyHeld_ = false;  // any of keys_
     // Fingers (and the mouse) held where fingers steer, with the half each lies on.
     std::map<PointerId, bool> pointersOnRight_;
     double stick_ = 0;
@@ -129,6 +132,9 @@ class TiltArbiter final : public TiltSource {
     std::optional<Use> deviceMotionUsed_;
     double script_ = 0;
     std::optional<Use> scriptUsed_;
+    // The latest of the uses above, and whose it was.
+    std::optional<Use> latestUse_;
+    Steering latestUsed_ = Steering::level;
     const RecordedTilt* recording_ = nullptr;
     TiltSource* bot_ = nullptr;
     std::function<void()> personTookOver_;
