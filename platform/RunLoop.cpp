@@ -24,20 +24,12 @@ std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Han
     return timer;
 }
 
-std::optional<Nanoseconds> RunLoop::nextDeadline() const {
-    if (suspended_) return std::nullopt;
-    // The last firing call left the earliest timer behind; a timer invalidated since sends this
-    // back to a scan.
-    if (!nextKnown_ || (next_ && !next_->valid_)) {
-        next_ = nullptr;
-        for (const auto& timer : timers_) {
-            if (timer->valid_ && (!next_ || timer->deadline_ < next_->deadline_))
-                next_ = timer.get();
-        }
-        nextKnown_ = true;
+void RunLoop::findNext() const {
+    next_ = nullptr;
+    for (const auto& timer : timers_) {
+        if (timer->valid_ && (!next_ || timer->deadline_ < next_->deadline_)) next_ = timer.get();
     }
-    if (!next_) return std::nullopt;
-    return next_->deadline_;
+    nextKnown_ = true;
 }
 
 Timer* RunLoop::findEarliest() {

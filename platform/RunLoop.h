@@ -40,7 +40,16 @@ class RunLoop {
     std::weak_ptr<Timer> scheduleRepeating(Nanoseconds interval, Timer::Handler handler);
 
     // The earliest instant at which a valid timer is due, if any and if not suspended.
-    std::optional<Nanoseconds> nextDeadline() const;
+    // Inline, since a front end asks before every step and an optional returned from a call
+    // goes through memory.
+    std::optional<Nanoseconds> nextDeadline() const {
+        if (suspended_) return std::nullopt;
+        // The last firing call left the earliest timer behind; a timer invalidated since sends
+        // this back to a scan.
+        if (!nextKnown_ || (next_ && !next_->valid_)) findNext();
+        if (!next_) return std::nullopt;
+        return next_->deadline_;
+    }
 
     // Fires the timers due at the clock's current time, in deadline order, each once: a timer
     // that is further behind moves on to its first grid point after now. Returns the firings.
@@ -66,6 +75,8 @@ class RunLoop {
     // The earliest valid timer (the first scheduled among equal deadlines), remembered for
     // nextDeadline(); null when none is valid.
     Timer* findEarliest();
+    // The same for nextDeadline(), which may not note invalid timers.
+    void findNext() const;
     // Moves `timer` on its grid past `now` and runs its handler.
     void fire(Timer& timer, Nanoseconds now);
     void dropInvalidTimers();

@@ -231,10 +231,9 @@ void Session::skipStall(Nanoseconds& now) {
     now -= late;
 }
 
-std::optional<Nanoseconds> Session::nextDeadline() const {
-    // A front end asks before every step: plain comparisons, where a chain of optionals copied
-    // through memory cost more than the rest of a step's bookkeeping.
-    Nanoseconds next = 0;
+bool Session::findNextDeadline(Nanoseconds& next) const {
+    // Plain comparisons: a chain of optionals copied through memory cost more than the rest of
+    // a step's bookkeeping.
     bool any = false;
     const auto consider = [&](Nanoseconds due) {
         if (!any || due < next) next = due;
@@ -251,8 +250,7 @@ std::optional<Nanoseconds> Session::nextDeadline() const {
         if (scriptDue_) consider(*scriptDue_ - offset_);
         if (botDue_) consider(*botDue_ - offset_);
     }
-    if (!any) return std::nullopt;
-    return next;
+    return any;
 }
 
 std::optional<Nanoseconds> Session::replayDeadline() const {

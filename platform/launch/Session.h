@@ -114,7 +114,11 @@ class Session {
     bool step(Nanoseconds now);
     // When step() next has something to do, on the front end's clock; nothing while idle, or
     // while suspended unless a replay or a recording has something due.
-    std::optional<Nanoseconds> nextDeadline() const;
+    std::optional<Nanoseconds> nextDeadline() const {
+        Nanoseconds next = 0;
+        if (!findNextDeadline(next)) return std::nullopt;
+        return next;
+    }
     // When the replay's next line is due, on the front end's clock; nothing once it has ended.
     std::optional<Nanoseconds> replayDeadline() const;
     // When the script's next command is due; nothing once it has finished or failed.
@@ -230,6 +234,9 @@ class Session {
     };
 
     bool isSuspended() const { return runtime_.runLoop().isSuspended(); }
+    // nextDeadline()'s work; false when nothing is due. Out of line, it returns a plain number:
+    // an optional returned from a call goes through memory, and front ends ask at every step.
+    bool findNextDeadline(Nanoseconds& next) const;
     bool isPlaying() const;
     // Suspends or resumes the run loop as paused_ and background_ ask.
     void updateSuspension(Nanoseconds now);
