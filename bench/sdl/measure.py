@@ -2,6 +2,7 @@
 """Measures the desktop game and the headless mode against their yardsticks, side by side.
 
     bench/sdl/measure.py [--build build/release] [--runs 5] [--seconds 10] [--scale 2]
+                         [--headless-only]
 
 Each run measures the game and then its yardstick (A B A B ...), each window on an X server of
 its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one client:
@@ -18,6 +19,7 @@ its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one
 - one tick through the run loop, against the tick's game work called directly (pomelo_bench).
 
 Prints each figure's median and range over the runs, its yardstick's, and their ratio.
+--headless-only measures the last two alone, with no X server.
 """
 
 import argparse
@@ -161,6 +163,17 @@ def headless_day(binary, reference, day_script):
     return ours_s, theirs_s, ours.count(b'"event":"end"')
 
 
+def headless_rows(add, binary, reference, day_script, bench_dir):
+    ours_s, theirs_s, games = headless_day(binary, reference, day_script)
+    add("24 simulated hours headless (s)", ours_s, theirs_s)
+    ticks = tick_benchmark(os.path.join(bench_dir, "pomelo_bench"))
+    add("one tick through the run loop (ns), against the tick alone",
+        ticks["BM_TickThroughRunLoop"], ticks["BM_Tick"])
+    add("one tick through the run loop (ns), against the tick and its steering",
+        ticks["BM_TickThroughRunLoop"], ticks["BM_TickWithItsSteering"])
+    return games
+
+
 def tick_benchmark(bench):
     out = subprocess.run([bench, "--benchmark_filter=BM_Tick", "--benchmark_repetitions=3",
                           "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
@@ -177,6 +190,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--scale", type=int, default=2)
+    parser.add_argument("--headless-only", action="store_true",
+                        help="only the headless day and the tick through the run loop")
     args = parser.parse_args()
     binary = os.path.join(args.build, "pomelo")
     bench_dir = os.path.join(args.build, "bench")
@@ -188,7 +203,7 @@ def main():
     script_path = os.path.join(workdir, "sway.pomelo")
     with open(script_path, "w") as f:
         f.write(game_script(args.seconds))
-    seed = surviving_seed(binary, script_path, args.seconds)
+    seed = None if args.headless_only else surviving_seed(binary, script_path, args.seconds)
     short_script = os.path.join(workdir, "short.pomelo")
     with open(short_script, "w") as f:
         f.write("press secondClick\npress easyClick\npress tapStart\ntilt 0.5\nwait 2\n")
@@ -204,6 +219,10 @@ def main():
     width, height = 320 * args.scale, 480 * args.scale
     games = 0
     for run in range(args.runs):
+        if args.headless_only:
+            games = headless_rows(add, binary, reference, day_script, bench_dir)
+            print(f"run {run + 1}/{args.runs} done", file=sys.stderr)
+            continue
         game = measure_window([binary, "--scale", str(args.scale), "--seed", str(seed), "--script",
                                script_path], args.scale, args.seconds)
         blank = measure_window([empty, str(width), str(height)], args.scale, args.seconds)
@@ -217,13 +236,7 @@ def main():
         add("--version (ms)", quick["version"], quick["hello"])
         add("--help (ms)", quick["help"], quick["hello"])
         add("a short headless script (ms)", quick["headless"], quick["hello"])
-        ours_s, theirs_s, games = headless_day(binary, reference, day_script)
-        add("24 simulated hours headless (s)", ours_s, theirs_s)
-        ticks = tick_benchmark(os.path.join(bench_dir, "pomelo_bench"))
-        add("one tick through the run loop (ns), against the tick alone",
-            ticks["BM_TickThroughRunLoop"], ticks["BM_Tick"])
-        add("one tick through the run loop (ns), against the tick and its steering",
-            ticks["BM_TickThroughRunLoop"], ticks["BM_TickWithItsSteering"])
+        games = headless_rows(add, binary, reference, day_script, bench_dir)
         not_ready = game["stats"].get("images-not-ready", "?")
         print(f"run {run + 1}/{args.runs} done (images a frame wanted before they were ready: "
               f"{not_ready})", file=sys.stderr)
@@ -231,8 +244,9 @@ def main():
     def spread(values):
         return f"{statistics.median(values):.2f} ({min(values):.2f}-{max(values):.2f})"
 
-    print(f"{args.runs} runs, interleaved, medians (ranges); window {width}x{height}, software "
-          f"renderer under Xvfb; headless day: {games} games")
+    where = "" if args.headless_only else (f"window {width}x{height}, software renderer under "
+                                          f"Xvfb; ")
+    print(f"{args.runs} runs, interleaved, medians (ranges); {where}headless day: {games} games")
     print(f"| measure | ours | yardstick | ratio |")
     print(f"|---|---|---|---|")
     for name, pairs in rows.items():

@@ -166,7 +166,11 @@ int run(const Options& options, const AppInfo& app, std::function<bool()> quitRe
         ScriptError failure;
         const bool parsed = parser.parse(line, command, failure);
         if (parsed) game.run(std::move(command));
-        if (!out.flush()) return finish(cannotWrite());
+        // The log goes out before the stream waits for its next command, which its writer may
+        // send only once it has read it; while the next command is already there, it waits for
+        // a fuller buffer, as does a script read from a file. An error goes out at once.
+        const bool waitsOnWriter = !lines.hasWholeLine() || !parsed || game.error() || quit();
+        if (waitsOnWriter && !out.flush()) return finish(cannotWrite());
         if (game.recordingFailed()) return finish(kExitCannotPlay);
         if (quit()) break;
         if (!parsed || game.error()) {

@@ -5,8 +5,9 @@
 // same script give the same log, byte for byte.
 //
 // The script is read as a stream: each line runs as soon as it arrives, and the log is flushed
-// after each command's output, so that another program can drive the game through a pipe (read
-// the log, answer with commands). A file gives the same log as the same lines through a pipe.
+// after each command's output whenever the next command has not arrived yet, so that another
+// program can drive the game through a pipe (read the log, answer with commands). A file gives
+// the same log as the same lines through a pipe.
 //
 // With --record it writes a replay of what the script and the bot did (ReplayFormat.h); with
 // --replay it plays one instead of a script, as fast as the machine allows, and writes the log

@@ -38,6 +38,8 @@ class LineStream {
     // yet and nothing more to read for now (waiting). The line's words point into the stream's
     // buffer and stay valid until the next call.
     Status next(TextLine& line);
+    // Whether the next line has arrived whole already, so that next() will not wait for it.
+    bool hasWholeLine() const { return buffer_.find('\n', start_) != std::string::npos; }
     // Why reading failed, as "Is a directory".
     const std::string& error() const { return error_; }
 
