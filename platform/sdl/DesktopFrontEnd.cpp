@@ -48,6 +48,7 @@ int DesktopFrontEnd::run() {
         if (quit_) break;
         updateGamepads();
         drawIfDue(now());
+        scheduleArt();
         if (parts_.reportStats) reportStats(now());
     }
     if (!session_.finishRecording() && status_ != kExitCannotPlay) {
@@ -242,6 +243,15 @@ void DesktopFrontEnd::drawIfDue(Nanoseconds now) {
     pacer_.didFrame(now);
     if (parts_.window.isMinimized()) return;
     session_.presentIfChanged();
+}
+
+void DesktopFrontEnd::scheduleArt() {
+    // Before the first frame, the worker rasterises only what that frame shows.
+    if (!parts_.artSchedule || frames_ == 0) return;
+    const std::string_view screen = session_.status().screen;
+    if (screen.empty() || screen == artFor_) return;
+    artFor_ = screen;
+    parts_.renderer.setArt(parts_.artSchedule->artWhileShown(screen));
 }
 
 void DesktopFrontEnd::present(const DrawList& list) {
