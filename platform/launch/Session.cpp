@@ -573,7 +573,8 @@ SessionStatus Session::status() const {
     status.recordingFailed = recorder_ && recorder_->failed();
     status.seed = seed_;
     if (const Window* window = runtime_.keyWindow()) {
-        if (const ViewController* top = window->topViewController()) status.screen = top->className();
+        if (const ViewController* top = window->topViewController())
+            status.screen = top->className();
     }
     status.timerFirings = runtime_.runLoop().firingCount();
     status.tiltReads = tilt_.readCount();

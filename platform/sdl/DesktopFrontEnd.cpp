@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 
 #include "platform/Window.h"
@@ -264,8 +265,12 @@ void DesktopFrontEnd::present(const DrawList& list) {
     }
     if (parts_.reportStats) {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        // Every thread's CPU, the rasteriser's and the font search's with the loop's.
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
         std::cerr << "pomelo-stats first-frame-monotonic-ns="
-                  << std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() << "\n";
+                  << std::chrono::duration_cast<std::chrono::nanoseconds>(since).count()
+                  << " first-frame-cpu-ns=" << cpu.tv_sec * 1'000'000'000LL + cpu.tv_nsec << "\n";
     }
     if (parts_.afterFirstFrame) parts_.afterFirstFrame();
 }

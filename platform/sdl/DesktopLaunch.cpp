@@ -263,8 +263,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     }
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
                               statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); },
-                              replay ? &*replay : nullptr, options.record.value_or(""),
-                              &schedule},
+                              replay ? &*replay : nullptr, options.record.value_or(""), &schedule},
                              std::move(*settings));
     return frontEnd.run();
 }

@@ -46,19 +46,21 @@ TEST(ArtScheduleTest, TheGamesScreensOnePressAwayFollowItsButtons) {
         {"HardView", {}},
         {"NoSuchView", {}},
     };
-    for (const auto& row : table) EXPECT_EQ(schedule.onePressAway(row.screen), row.next) << row.screen;
+    for (const auto& row : table)
+        EXPECT_EQ(schedule.onePressAway(row.screen), row.next) << row.screen;
 
     // The title wants the menu's art but not the sky of a game two presses away; the menu
     // wants the sky, which then comes after the menu's own art.
-    const std::set<std::string> onTitle = imageNames(schedule.artWhileShown("PomeloViewController"));
+    const std::set<std::string> onTitle =
+        imageNames(schedule.artWhileShown("PomeloViewController"));
     EXPECT_EQ(onTitle.count("button"), 1U);
     EXPECT_EQ(onTitle.count("sky"), 0U);
     const platform::DrawList onMenu = schedule.artWhileShown("SecondView");
     const auto sky = std::find_if(onMenu.begin(), onMenu.end(),
                                   [](const platform::DrawCommand& c) { return c.name == "sky"; });
-    const auto button = std::find_if(onMenu.begin(), onMenu.end(), [](const platform::DrawCommand& c) {
-        return c.name == "button";
-    });
+    const auto button =
+        std::find_if(onMenu.begin(), onMenu.end(),
+                     [](const platform::DrawCommand& c) { return c.name == "button"; });
     ASSERT_NE(sky, onMenu.end());
     EXPECT_LT(button, sky);
     EXPECT_TRUE(schedule.artWhileShown("NoSuchView").empty());
@@ -70,7 +72,8 @@ class NamedScreen final : public platform::ViewController {
     explicit NamedScreen(std::string name) : name_(std::move(name)) {}
     std::string_view className() const override { return name_; }
     void addButton(const std::string& action, std::function<void()> act, bool hidden = false) {
-        auto button = std::make_shared<platform::Button>(platform::makeRect(0, 40.0F * static_cast<float>(count_++), 100, 30), action);
+        auto button = std::make_shared<platform::Button>(
+            platform::makeRect(0, 40.0F * static_cast<float>(count_++), 100, 30), action);
         button->setImageName(name_ + "-" + action);
         button->setAction(action, std::move(act));
         button->setHidden(hidden);
@@ -89,7 +92,8 @@ class RowOfScreens final : public platform::MainInterface, public platform::Appl
         near_.view().addSubview(std::make_shared<platform::ImageView>(
             platform::makeRect(0, 0, 320, 480), "near-backdrop"));
         home_.addButton("toNear", [this] { home_.presentModalViewController(near_); });
-        home_.addButton("toSecret", [this] { home_.presentModalViewController(secret_); }, true);
+        home_.addButton(
+            "toSecret", [this] { home_.presentModalViewController(secret_); }, true);
         home_.addButton("stay", [] {});
         near_.addButton("toFar", [this] { near_.presentModalViewController(far_); });
         near_.addButton("back", [this] { near_.dismissModalViewController(); });
@@ -98,7 +102,9 @@ class RowOfScreens final : public platform::MainInterface, public platform::Appl
     platform::ApplicationDelegate& applicationDelegate() override { return *this; }
     void logState(platform::EventLog&) override {}
     void attachEventLog(platform::EventLog&) override {}
-    std::vector<platform::ViewController*> screens() override { return {&home_, &near_, &far_, &secret_}; }
+    std::vector<platform::ViewController*> screens() override {
+        return {&home_, &near_, &far_, &secret_};
+    }
     void applicationDidFinishLaunching() override {
         window_->addSubview(home_.viewHandle());
         window_->makeKeyAndVisible();
