@@ -238,6 +238,23 @@ TEST(SessionPause, OnlyAGameBeingPlayedPauses) {
     }
 }
 
+TEST(SessionStatusScreen, NamesTheScreenOnTopAsPressesOpenAndCloseThem) {
+    const struct {
+        const char* script;
+        std::string_view screen;
+    } cases[] = {
+        {"", "PomeloViewController"},
+        {"press secondClick\n", "SecondView"},
+        {"press secondClick\npress hardClick\n", "HardView"},
+        {"press aboutClick\npress aboutClick\n", "PomeloViewController"},
+    };
+    for (const auto& c : cases) {
+        ScriptedSession scripted(c.script);
+        scripted.session.step(milliseconds(500));
+        EXPECT_EQ(scripted.session.status().screen, c.screen) << c.script;
+    }
+}
+
 // Whatever plays on from a pause does only that: the tap's release presses nothing under it.
 TEST(SessionPause, AnyInputPlaysOnAndDoesNothingElse) {
     const std::function<void(Session&)> inputs[] = {

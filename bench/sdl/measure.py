@@ -1,28 +1,36 @@
 #!/usr/bin/env python3
 """Measures the desktop game and the headless mode against their yardsticks, side by side.
 
-    bench/sdl/measure.py [--build build/release] [--runs 5] [--seconds 10] [--scale 2]
-                         [--headless-only]
+    bench/sdl/measure.py [--build build/release] [--baseline OTHER_BUILD] [--runs 5]
+                         [--seconds 10] [--scale 2] [--headless-only]
 
 Each run measures the game and then its yardstick (A B A B ...), each window on an X server of
 its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one client:
 
 - CPU while a game plays, the process alone and with the X server, against an empty SDL window
   of the same size that clears and presents at the display's rate (bench/sdl/EmptyWindow.cpp);
-- launch to first frame, against the empty window's;
+- launch to first frame, in wall time and in CPU time (every thread's), against the empty
+  window's;
 - the slowest frame after the first (a newly shown game screen's first frame among them),
   against one frame interval;
-- peak memory (VmHWM), against the empty window's;
+- peak memory (VmHWM) at --scale and at scale 4, against the empty window's at each size, and
+  at scale 4 the peak above the steady level at the end (VmHWM - VmRSS), which a raster held
+  beside its texture, or a buffer freed but kept, would raise;
+- wakes a second (context switches of all threads) of an idle title screen and of a paused
+  game, against the empty window sleeping on its events;
 - `--version`, `--help` and a short headless script, against a C++ program printing a line;
 - 24 simulated hours of easy games headless, against the same rules and log in plain C
   (bench/headless/reference_game.c), whose log must be the same byte for byte;
 - one tick through the run loop, against the tick's game work called directly (pomelo_bench).
 
-Prints each figure's median and range over the runs, its yardstick's, and their ratio.
---headless-only measures the last two alone, with no X server.
+Prints each figure's median and range over the runs, its yardstick's, and their ratio. With
+--baseline, the window rows are measured for that build too, in the same rounds (ours, the
+baseline's, the yardstick), and printed again marked "baseline". --headless-only measures the
+last two alone, with no X server.
 """
 
 import argparse
+import glob
 import json
 import os
 import statistics
@@ -58,6 +66,27 @@ def peak_memory_mib(pid):
     return 0
 
 
+def resident_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0
+
+
+def context_switches(pid):
+    total = 0
+    for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(status) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:  # a thread that ended meanwhile
+            pass
+    return total
+
+
 def game_script(seconds):
     lines = [f"wait {TITLE_WAIT}", "press secondClick", f"wait {MENU_WAIT}", "press easyClick",
              f"wait {SCREEN_WAIT}", "press tapStart"]
@@ -85,16 +114,19 @@ class Window:
 
     def __init__(self, args, scale):
         self.display = VirtualDisplay("1920x1080x24")
-        env = self.display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1")
+        self.env = self.display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1")
         self.launched_ns = time.monotonic_ns()
-        self.process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True)
         self.err = []
+        self.first_cpu_seen = None  # the CPU time read when the first frame was reported
         self.reader = threading.Thread(target=self._drain, daemon=True)
         self.reader.start()
 
     def _drain(self):
         for line in self.process.stderr:
+            if line.startswith("pomelo-stats first-frame") and self.first_cpu_seen is None:
+                self.first_cpu_seen = cpu_seconds(self.process.pid)
             self.err.append(line)
 
     def cpu(self):
@@ -106,11 +138,23 @@ class Window:
         self.reader.join(timeout=5)
         self.display.close()
 
-    def first_frame_ms(self):
+    def first_frame(self):
         for line in self.err:
             if line.startswith("pomelo-stats first-frame-monotonic-ns="):
-                return (int(line.split("=")[1]) - self.launched_ns) / 1e6
-        return None
+                return dict(kv.split("=", 1) for kv in line.split()[1:])
+        return {}
+
+    def first_frame_ms(self):
+        stamp = self.first_frame().get("first-frame-monotonic-ns")
+        return (int(stamp) - self.launched_ns) / 1e6 if stamp else None
+
+    def first_frame_cpu_ms(self):
+        """The CPU time to the first frame as the program reports it (to the nanosecond), or,
+        from a build that does not, as /proc read it when the report came (to 10 ms)."""
+        cpu = self.first_frame().get("first-frame-cpu-ns")
+        if cpu:
+            return int(cpu) / 1e6
+        return self.first_cpu_seen * 1000 if self.first_cpu_seen is not None else None
 
     def last_stats(self):
         lines = [l for l in self.err if l.startswith("pomelo-stats time=")]
@@ -127,8 +171,25 @@ def measure_window(args, scale, seconds):
         own2, server2 = window.cpu()
         wall = time.monotonic() - wall
         return {"cpu": (own2 - own) / wall, "cpu_x": (own2 - own + server2 - server) / wall,
-                "first_ms": window.first_frame_ms(), "peak_mib": peak_memory_mib(window.process.pid),
-                "stats": window.last_stats()}
+                "first_ms": window.first_frame_ms(), "first_cpu_ms": window.first_frame_cpu_ms(),
+                "peak_mib": peak_memory_mib(window.process.pid),
+                "steady_mib": resident_mib(window.process.pid), "stats": window.last_stats()}
+    finally:
+        window.close()
+
+
+def idle_wakes(args, seconds, settle, pause=False):
+    """Wakes a second of a window left alone, after `settle` seconds; with `pause`, P is
+    pressed first (a game being played pauses)."""
+    window = Window(args, 1)
+    try:
+        time.sleep(settle)
+        if pause:
+            subprocess.run(["xdotool", "key", "p"], env=window.env, check=True)
+            time.sleep(0.5)
+        before, start = context_switches(window.process.pid), time.monotonic()
+        time.sleep(seconds)
+        return (context_switches(window.process.pid) - before) / (time.monotonic() - start)
     finally:
         window.close()
 
@@ -187,6 +248,7 @@ def tick_benchmark(bench):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/release")
+    parser.add_argument("--baseline", help="another build whose window is measured beside ours")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--scale", type=int, default=2)
@@ -217,21 +279,49 @@ def main():
         rows.setdefault(name, []).append((ours, theirs))
 
     width, height = 320 * args.scale, 480 * args.scale
+    pause_path = os.path.join(workdir, "pause.pomelo")
+    with open(pause_path, "w") as f:
+        f.write("press secondClick\nwait 0.3\npress easyClick\nwait 0.3\npress tapStart\n")
+    builds = [("", binary)]
+    if args.baseline:
+        builds.append((" [baseline]", os.path.join(args.baseline, "pomelo")))
     games = 0
     for run in range(args.runs):
         if args.headless_only:
             games = headless_rows(add, binary, reference, day_script, bench_dir)
             print(f"run {run + 1}/{args.runs} done", file=sys.stderr)
             continue
-        game = measure_window([binary, "--scale", str(args.scale), "--seed", str(seed), "--script",
-                               script_path], args.scale, args.seconds)
-        blank = measure_window([empty, str(width), str(height)], args.scale, args.seconds)
-        add("CPU while playing, our process (% of a core)", game["cpu"] * 100, blank["cpu"] * 100)
-        add("CPU while playing, process + X server (%)", game["cpu_x"] * 100, blank["cpu_x"] * 100)
-        add("launch to first frame (ms)", game["first_ms"], blank["first_ms"])
-        add("slowest frame after the first (ms)", float(game["stats"].get("slowest-frame-ms", "nan")),
-            1000 / 60)
-        add("peak memory while playing, VmHWM (MiB)", game["peak_mib"], blank["peak_mib"])
+        blank = None
+        blank4 = None
+        for mark, program in builds:
+            game = measure_window([program, "--scale", str(args.scale), "--seed", str(seed),
+                                   "--script", script_path], args.scale, args.seconds)
+            big = measure_window([program, "--scale", "4", "--seed", str(seed), "--script",
+                                  script_path], 4, args.seconds)
+            title = idle_wakes([program, "--scale", str(args.scale)], args.seconds, WARM_UP)
+            paused = idle_wakes([program, "--scale", str(args.scale), "--script", pause_path],
+                                args.seconds, WARM_UP, pause=True)
+            if blank is None:
+                blank = measure_window([empty, str(width), str(height)], args.scale, args.seconds)
+                blank4 = measure_window([empty, "1280", "1920"], 4, args.seconds)
+                blank_idle = idle_wakes([empty, str(width), str(height), "idle"], args.seconds,
+                                        WARM_UP)
+            add(f"CPU while playing, our process (% of a core){mark}", game["cpu"] * 100,
+                blank["cpu"] * 100)
+            add(f"CPU while playing, process + X server (%){mark}", game["cpu_x"] * 100,
+                blank["cpu_x"] * 100)
+            add(f"launch to first frame, wall (ms){mark}", game["first_ms"], blank["first_ms"])
+            add(f"launch to first frame, CPU of every thread (ms){mark}", game["first_cpu_ms"],
+                blank["first_cpu_ms"])
+            add(f"slowest frame after the first (ms){mark}",
+                float(game["stats"].get("slowest-frame-ms", "nan")), 1000 / 60)
+            add(f"peak memory while playing, VmHWM (MiB){mark}", game["peak_mib"],
+                blank["peak_mib"])
+            add(f"peak memory at scale 4, VmHWM (MiB){mark}", big["peak_mib"], blank4["peak_mib"])
+            add(f"scale 4: peak above the steady level, VmHWM - VmRSS (MiB){mark}",
+                big["peak_mib"] - big["steady_mib"], blank4["peak_mib"] - blank4["steady_mib"])
+            add(f"wakes a second, idle title screen{mark}", title, blank_idle)
+            add(f"wakes a second, paused game{mark}", paused, blank_idle)
         quick = quick_commands(binary, hello, short_script)
         add("--version (ms)", quick["version"], quick["hello"])
         add("--help (ms)", quick["help"], quick["hello"])
@@ -252,7 +342,7 @@ def main():
     for name, pairs in rows.items():
         ours = [o for o, _ in pairs]
         theirs = [t for _, t in pairs]
-        ratios = [o / t for o, t in pairs if t]
+        ratios = [o / t for o, t in pairs if t] or [float("nan")]
         print(f"| {name} | {spread(ours)} | {spread(theirs)} | {spread(ratios)} |")
 
 

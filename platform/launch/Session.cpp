@@ -588,6 +588,10 @@ SessionStatus Session::status() const {
     status.replayError = player_ && player_->error() ? &*player_->error() : nullptr;
     status.recordingFailed = recordingFailed();
     status.seed = seed_;
+    if (const Window* window = runtime_.keyWindow()) {
+        if (const ViewController* top = window->topViewController())
+            status.screen = top->className();
+    }
     status.timerFirings = runtime_.runLoop().firingCount();
     status.tiltReads = tilt_.readCount();
     status.clock = clock_->now();

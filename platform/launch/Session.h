@@ -95,6 +95,9 @@ struct SessionStatus {
     // A replay was being recorded and a write failed: the recording has stopped.
     bool recordingFailed = false;
     std::uint64_t seed = 0;
+    // The class name of the screen on top ("SecondView"), for a front end that prepares the
+    // art of what may show next; empty before a screen is shown. Valid while the session is.
+    std::string_view screen;
     // Figures for the benchmarks and tests.
     std::int64_t timerFirings = 0;
     std::int64_t tiltReads = 0;

@@ -34,16 +34,19 @@ DrawList artOfEveryScreen(MainInterfaceLoader loader) {
     for (DrawCommand& command : first) {
         if (command.kind == DrawCommand::Kind::image) list.push_back(std::move(command));
     }
-    for (ViewController* screen : application.mainInterface().screens()) {
-        // Art a view draws itself (a banner's) shows in its screen's picture.
-        DrawList picture;
-        screen->view().appendDrawCommands(picture, {0, 0});
-        for (DrawCommand& command : picture) {
-            if (command.kind == DrawCommand::Kind::image) list.push_back(std::move(command));
-        }
-        appendEveryImage(list, screen->view());
-    }
+    for (ViewController* screen : application.mainInterface().screens())
+        appendArtOfScreen(list, *screen);
     return list;
+}
+
+void appendArtOfScreen(DrawList& list, ViewController& screen) {
+    // Art a view draws itself (a banner's) shows in its screen's picture.
+    DrawList picture;
+    screen.view().appendDrawCommands(picture, {0, 0});
+    for (DrawCommand& command : picture) {
+        if (command.kind == DrawCommand::Kind::image) list.push_back(std::move(command));
+    }
+    appendEveryImage(list, screen.view());
 }
 
 }  // namespace pomelo::platform::sdl

@@ -16,4 +16,7 @@ namespace pomelo::platform::sdl {
 
 DrawList artOfEveryScreen(MainInterfaceLoader loader);
 
+// Appends the images of every view of `screen`, shown or hidden, at the sizes they are drawn at.
+void appendArtOfScreen(DrawList& list, ViewController& screen);
+
 }  // namespace pomelo::platform::sdl

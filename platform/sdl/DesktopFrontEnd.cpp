@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 
 #include "platform/Window.h"
@@ -48,6 +49,7 @@ int DesktopFrontEnd::run() {
         if (quit_) break;
         updateGamepads();
         drawIfDue(now());
+        scheduleArt();
         if (parts_.reportStats) reportStats(now());
     }
     if (!session_.finishRecording() && status_ != kExitCannotPlay) {
@@ -244,6 +246,15 @@ void DesktopFrontEnd::drawIfDue(Nanoseconds now) {
     session_.presentIfChanged();
 }
 
+void DesktopFrontEnd::scheduleArt() {
+    // Before the first frame, the worker rasterises only what that frame shows.
+    if (!parts_.artSchedule || frames_ == 0) return;
+    const std::string_view screen = session_.status().screen;
+    if (screen.empty() || screen == artFor_) return;
+    artFor_ = screen;
+    parts_.renderer.setArt(parts_.artSchedule->artWhileShown(screen));
+}
+
 void DesktopFrontEnd::present(const DrawList& list) {
     const Nanoseconds started = now();
     parts_.renderer.draw(list, parts_.window.viewport());
@@ -254,8 +265,12 @@ void DesktopFrontEnd::present(const DrawList& list) {
     }
     if (parts_.reportStats) {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        // Every thread's CPU, the rasteriser's and the font search's with the loop's.
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
         std::cerr << "pomelo-stats first-frame-monotonic-ns="
-                  << std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() << "\n";
+                  << std::chrono::duration_cast<std::chrono::nanoseconds>(since).count()
+                  << " first-frame-cpu-ns=" << cpu.tv_sec * 1'000'000'000LL + cpu.tv_nsec << "\n";
     }
     if (parts_.afterFirstFrame) parts_.afterFirstFrame();
 }

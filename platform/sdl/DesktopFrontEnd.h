@@ -43,6 +43,7 @@
 #include "platform/launch/FrontEnd.h"
 #include "platform/launch/ScriptStream.h"
 #include "platform/launch/Session.h"
+#include "platform/sdl/ArtSchedule.h"
 #include "platform/sdl/EventWait.h"
 #include "platform/sdl/Gamepads.h"
 #include "platform/sdl/LoopTiming.h"
@@ -70,6 +71,10 @@ class DesktopFrontEnd final : public FrontEnd {
         // Where --record writes the replay, and its name for messages; null without it.
         FileLineSink* replay = nullptr;
         std::string replayName;
+        // The art each screen wants ready (its own and that of the screens one press away),
+        // handed to the renderer once the first frame is on screen and whenever the screen on
+        // top changes; null for none.
+        const ArtSchedule* artSchedule = nullptr;
     };
 
     // Launches the application: its clock starts here.
@@ -100,6 +105,8 @@ class DesktopFrontEnd final : public FrontEnd {
     void checkScriptAndLog();
     void updateGamepads();
     void drawIfDue(Nanoseconds now);
+    // Asks for the art of what may show next, once the screen on top changed.
+    void scheduleArt();
     void reportStats(Nanoseconds now);
 
     Parts parts_;
@@ -110,6 +117,7 @@ class DesktopFrontEnd final : public FrontEnd {
     EventWait wait_;
     bool quit_ = false;
     int status_ = 0;
+    std::string artFor_;  // the screen whose art was last asked for
 
     std::int64_t frames_ = 0;
     Nanoseconds slowestFrame_ = 0;  // drawing and presenting, after the first frame

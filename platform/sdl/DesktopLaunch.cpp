@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,8 +20,8 @@
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/FileLineSink.h"
 #include "platform/launch/Launch.h"
-#include "platform/sdl/ArtOfEveryScreen.h"
 #include "platform/sdl/ArtRasteriser.h"
+#include "platform/sdl/ArtSchedule.h"
 #include "platform/sdl/AssetLocator.h"
 #include "platform/sdl/DesktopFrontEnd.h"
 #include "platform/sdl/FontLocator.h"
@@ -177,6 +178,17 @@ std::unique_ptr<SdlWindow> openGameWindow(const WindowOptions& options, const Ap
     return window;
 }
 
+// Big pixel buffers (rasters, textures, the window's surface) come and go as screens change.
+// glibc would otherwise give the rasteriser's thread an arena of its own, whose freed pages stay
+// with it, and would raise its mmap threshold past the size of the last buffer freed, so that
+// the next ones come from the heap and stay resident after they are freed. One arena and a
+// fixed threshold: every big buffer is mapped alone, and unmapped when it is freed.
+void keepBigBuffersApart() {
+    constexpr int kMappedFrom = 128 * 1024;
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+}
+
 bool statsWanted() {
     const char* stats = std::getenv("POMELO_STATS");
     return stats && *stats && std::strcmp(stats, "0") != 0;
@@ -185,6 +197,7 @@ bool statsWanted() {
 }  // namespace
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
+    keepBigBuffersApart();
     installQuitSignals();
     std::unique_ptr<ScriptStream> scriptStream;
     std::optional<SessionSettings> settings = readCommandLineInputs(options, app, scriptStream);
@@ -212,11 +225,11 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         reportError(app, assets.error);
         return kExitCannotPlay;
     }
-    // The art of the first picture is rasterised while SDL and the window start, then that of
-    // every other screen, all on a worker thread.
+    // The art of the first picture is rasterised on a worker thread while SDL and the window
+    // start; that of the screens one press away once the first frame is on screen.
     ArtRasteriser art(*assets.dir);
-    DrawList everyImage = artOfEveryScreen(app.loader);
-    requestArt(art, everyImage, expectedViewport(windowOptions));
+    const ArtSchedule schedule = ArtSchedule::explore(app.loader);
+    requestArt(art, schedule.firstPicture(), expectedViewport(windowOptions));
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 
@@ -232,7 +245,6 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     if (!window) return kExitCannotPlay;
     if (quitRequested()) return kExitOk;
     SdlRenderer renderer(window->renderer(), *assets.dir, *fonts.files, Repaint::changed, &art);
-    renderer.setArt(std::move(everyImage));
     renderer.textures().onProblem([&app](std::string_view problem) { reportError(app, problem); });
 
     // A log nobody reads holds up no quit signal.
@@ -251,7 +263,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     }
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
                               statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); },
-                              replay ? &*replay : nullptr, options.record.value_or("")},
+                              replay ? &*replay : nullptr, options.record.value_or(""), &schedule},
                              std::move(*settings));
     return frontEnd.run();
 }

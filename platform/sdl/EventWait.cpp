@@ -28,11 +28,16 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
     const bool padsListened = SDL_WasInit(SDL_INIT_JOYSTICK) != 0;
     if (!display_ || (padsListened && SDL_NumJoysticks() > 0))
         return waitThroughSdl(event, deadline, now);
-    // With none open, a pad plugged in shows in the pump too: it runs at least this often.
+    // With none open, a pad plugged in shows in the pump too, once SDL has heard of it.
+    if (devicesChanged_) {
+        devicesChanged_ = false;
+        deviceChangedAt_ = now;
+    }
     if (padsListened) {
-        const Nanoseconds check = lastPump_ + kPadCheckInterval;
-        if (check <= now) return pumpAndTake(event, now);
-        if (!deadline || check < *deadline) deadline = check;
+        const std::optional<Nanoseconds> check =
+            nextPadCheck(devices_.isWatching(), lastPump_, deviceChangedAt_);
+        if (check && *check <= now) return pumpAndTake(event, now);
+        if (check && (!deadline || *check < *deadline)) deadline = check;
     }
     // Events SDL has queued already (a call on this thread made them), or that Xlib read off
     // the connection while presenting, would not make the connection readable.
@@ -40,10 +45,11 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
     if (XEventsQueued(display_, QueuedAlready) == 0) {
         XFlush(display_);
         // poll passes over a negative descriptor: no wake-up or no input, no wait for it.
-        pollfd fds[4] = {{connection_, POLLIN, 0},
+        pollfd fds[5] = {{connection_, POLLIN, 0},
                          {quitSignalFd(), POLLIN, 0},
                          {wakeFd_, POLLIN, 0},
-                         {input, POLLIN, 0}};
+                         {input, POLLIN, 0},
+                         {padsListened ? devices_.fd() : -1, POLLIN, 0}};
         timespec timeout{};
         timespec* limit = nullptr;
         if (deadline) {
@@ -52,10 +58,14 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
             timeout.tv_nsec = static_cast<long>(left % kNanosecondsPerSecond);
             limit = &timeout;
         }
-        const int ready = ppoll(fds, 4, limit, nullptr);
+        const int ready = ppoll(fds, 5, limit, nullptr);
         if (ready <= 0) return false;  // the deadline, or a signal that interrupted the poll
         // The quit descriptor stays readable once a signal landed, so that every wait sees it.
         if (fds[1].revents != 0 || fds[2].revents != 0 || fds[3].revents != 0) return false;
+        const bool devicesMoved = fds[4].revents != 0 && devices_.takeChanges();
+        if (devicesMoved) devicesChanged_ = true;
+        // Nothing for SDL: a node made elsewhere in /dev.
+        if (fds[0].revents == 0 && !devicesMoved) return false;
     }
     return pumpAndTake(event, now);
 }

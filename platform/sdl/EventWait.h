@@ -9,14 +9,17 @@
 // Falls back to SDL_WaitEventTimeout, capped at kLongestBlindWait so that a signal or a wake-up
 // is seen soon, where the connection cannot be polled (Wayland and other video drivers) or
 // where SDL must poll devices itself (while a gamepad is open). While the gamepad subsystem
-// runs with no pad open, SDL's pump still runs every kPadCheckInterval, so that a pad plugged
-// in is found.
+// runs with no pad open, the wait sleeps on the kernel's word that an input device came or
+// went (DeviceWatch.h) as well, and runs SDL's pump then and for a little while after, so that
+// a pad plugged in is found (nextPadCheck in LoopTiming.h); an idle window does not wake. Where
+// devices cannot be watched, the pump runs every kPadCheckInterval instead.
 
 #include <SDL.h>
 
 #include <optional>
 
 #include "platform/Time.h"
+#include "platform/sdl/DeviceWatch.h"
 
 struct _XDisplay;
 
@@ -25,7 +28,6 @@ namespace pomelo::platform::sdl {
 class EventWait {
   public:
     static constexpr Nanoseconds kLongestBlindWait = milliseconds(50);
-    static constexpr Nanoseconds kPadCheckInterval = milliseconds(250);
 
     // `wakeFd` (not owned; -1 for none) ends a wait once it is readable; its owner drains it.
     explicit EventWait(SDL_Window* window, int wakeFd = -1);
@@ -46,6 +48,9 @@ class EventWait {
     int connection_ = -1;
     int wakeFd_ = -1;
     Nanoseconds lastPump_ = 0;
+    DeviceWatch devices_;
+    bool devicesChanged_ = false;  // since the last wait began
+    std::optional<Nanoseconds> deviceChangedAt_;
 };
 
 }  // namespace pomelo::platform::sdl

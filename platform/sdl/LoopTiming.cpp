@@ -29,4 +29,12 @@ Nanoseconds frameIntervalForRefreshRate(int hertz) {
     return (kNanosecondsPerSecond + rate / 2) / rate;
 }
 
+std::optional<Nanoseconds> nextPadCheck(bool watchingDevices, Nanoseconds lastPump,
+                                        std::optional<Nanoseconds> deviceChangedAt) {
+    const Nanoseconds next = lastPump + kPadCheckInterval;
+    if (!watchingDevices) return next;
+    if (deviceChangedAt && next <= *deviceChangedAt + kPadSettleTime) return next;
+    return std::nullopt;
+}
+
 }  // namespace pomelo::platform::sdl

@@ -46,4 +46,17 @@ class FramePacer {
 // The frame interval for a display refresh rate in Hz; 60 Hz when the rate is unknown (0).
 Nanoseconds frameIntervalForRefreshRate(int hertz);
 
+// How often SDL's pump runs to find a gamepad plugged in, while the pad subsystem runs with no
+// pad open and SDL may be about to learn of one; and for how long after a device came or went.
+inline constexpr Nanoseconds kPadCheckInterval = milliseconds(250);
+inline constexpr Nanoseconds kPadSettleTime = milliseconds(2000);
+
+// When the loop's wait next runs SDL's pump for a pad plugged in, the last pump having run at
+// `lastPump`. Without a watch on the input devices, every kPadCheckInterval. With one, only
+// while SDL may not have seen a change the watch saw at `deviceChangedAt` (udev sets a device
+// up after its node appears): every kPadCheckInterval until kPadSettleTime after it; otherwise
+// never, and an idle window does not wake at all.
+std::optional<Nanoseconds> nextPadCheck(bool watchingDevices, Nanoseconds lastPump,
+                                        std::optional<Nanoseconds> deviceChangedAt);
+
 }  // namespace pomelo::platform::sdl

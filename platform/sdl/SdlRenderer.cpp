@@ -40,12 +40,21 @@ void SdlRenderer::setIcon(std::string name, int size) {
     pickUpIcon();
 }
 
+void SdlRenderer::setArt(DrawList art) {
+    art_ = std::move(art);
+    if (rasteriser_ && scale_ > 0) askForArt(last_.commands, lastViewport_);
+}
+
 void SdlRenderer::askForArt(const DrawList& list, const Viewport& viewport) {
     // What this frame draws first, then everything else at this scale; nothing of another.
     std::vector<ArtRasteriser::Request> wanted;
     appendArtRequests(wanted, list, viewport);
     appendArtRequests(wanted, art_, viewport);
     if (!iconSet_ && !iconName_.empty()) wanted.push_back({iconName_, iconSize_, iconSize_});
+    // A raster asked for again after its texture was made would be held for nothing.
+    std::erase_if(wanted, [this](const ArtRasteriser::Request& r) {
+        return textures_.hasImage(r.name, r.width, r.height);
+    });
     rasteriser_->replace(wanted);
 }
 

@@ -66,12 +66,7 @@ TextureCache::~TextureCache() {
 TextureCache::Texture TextureCache::image(const std::string& name, int width, int height,
                                           float lightness) {
     if (width <= 0 || height <= 0) return {};
-    key_.clear();
-    key_ += 'i';
-    appendNumber(key_, width);
-    appendNumber(key_, height);
-    appendNumber(key_, static_cast<int>(std::lround(lightness * 1000)));
-    key_ += name;
+    imageKey(key_, name, width, height, lightness);
     if (auto it = textures_.find(key_); it != textures_.end()) {
         it->second.used = true;
         return it->second.texture;
@@ -82,6 +77,22 @@ TextureCache::Texture TextureCache::image(const std::string& name, int width, in
     if (!made) return lightness == kAsItIs ? Texture{} : image(name, width, height, kAsItIs);
     textures_.emplace(key_, Entry{*made, Kind::image, true});
     return *made;
+}
+
+void TextureCache::imageKey(std::string& key, const std::string& name, int width, int height,
+                            float lightness) {
+    key.clear();
+    key += 'i';
+    appendNumber(key, width);
+    appendNumber(key, height);
+    appendNumber(key, static_cast<int>(std::lround(lightness * 1000)));
+    key += name;
+}
+
+bool TextureCache::hasImage(const std::string& name, int width, int height) const {
+    std::string key;
+    imageKey(key, name, width, height, kAsItIs);
+    return textures_.count(key) != 0;
 }
 
 TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSize, int wrapWidth) {

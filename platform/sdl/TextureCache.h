@@ -68,6 +68,9 @@ class TextureCache {
 
     // The image `name` at `width` x `height` pixels, its lightness scaled by `lightness`.
     Texture image(const std::string& name, int width, int height, float lightness = kAsItIs);
+    // Whether the image `name` at `width` x `height` pixels, as it is, has its texture (or is
+    // known not to be drawable) already.
+    bool hasImage(const std::string& name, int width, int height) const;
     // `command`'s text at `pixelSize`, broken at `wrapWidth` pixels when it wraps.
     Texture text(const DrawCommand& command, int pixelSize, int wrapWidth);
 
@@ -103,6 +106,8 @@ class TextureCache {
         std::optional<MappedFile> file;  // mapped once, for every size
     };
 
+    static void imageKey(std::string& key, const std::string& name, int width, int height,
+                         float lightness);
     std::optional<Texture> makeImage(const std::string& name, int width, int height,
                                      float lightness);
     Texture fromRaster(const std::string& name, const Raster& raster, float lightness);

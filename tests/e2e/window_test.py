@@ -31,6 +31,10 @@ EASY = (160, 198)
 MEDIUM = (160, 274)  # right under Play
 START = (160, 240)
 FOCUS_RING = (0x1A, 0x73, 0xE8)
+# An idle window sleeps: a wake or two for the odd X event, where looking for a gamepad on a
+# timer would wake four times a second.
+IDLE_SECONDS = 3
+MOST_IDLE_WAKES = 2
 # A player looks at a new screen before clicking on it: quicker clicks are taken for the second
 # half of a double-click.
 LOOK = 0.35
@@ -352,6 +356,43 @@ def hidden_window_stops_the_game(display, binary, workdir):
     print(f"hidden window: ticks per quarter second {steps}")
 
 
+def context_switches(pid):
+    """Every time any of the process's threads went to sleep or was put off the CPU."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
+
+
+def idle_window_sleeps(display, binary, workdir):
+    """A still title screen and a paused game wake nothing: no timer runs, and a gamepad
+    plugged in would announce itself (no looking for one on a timer)."""
+    game = Game(display, binary)
+    for what in ("the title", "a paused game"):
+        if what == "a paused game":
+            game.click(*PLAY)
+            game.wait_for_event(lambda e: e.get("controller") == "SecondView", "SecondView")
+            time.sleep(LOOK)
+            game.click(*EASY)
+            game.wait_for_event(lambda e: e.get("controller") == "EasyView", "EasyView")
+            time.sleep(LOOK)
+            game.click(*START)
+            game.wait_for_event(lambda e: e["event"] == "start", "a started game")
+            game.key("p")  # a game being played wakes for every tick: unpaused, it fails
+        time.sleep(1)  # the art of the screens one press away arrives meanwhile
+        before = context_switches(game.process.pid)
+        time.sleep(IDLE_SECONDS)
+        wakes = context_switches(game.process.pid) - before
+        check(wakes <= MOST_IDLE_WAKES, f"{what} woke {wakes} times in {IDLE_SECONDS} s")
+        print(f"idle window: {what} woke {wakes} times in {IDLE_SECONDS} s")
+    game.process.send_signal(signal.SIGINT)
+    status, errors = game.finish()
+    check(status == 0, f"SIGINT: exit status {status}, stderr: {errors}")
+
+
 def losing_script(binary, path):
     """A script that plays seed 1's easy game to its end by chasing the burr, made by driving
     the headless mode through its pipe: the window plays the same game from the same seed."""
@@ -418,6 +459,7 @@ def main():
         script_from_a_named_pipe(display, binary, shots)
         hidden_window_stops_the_game(display, binary, shots)
         focus_keys_after_a_game(display, binary, shots)
+        idle_window_sleeps(display, binary, shots)
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1

@@ -27,6 +27,29 @@ TEST(LoopTiming, WaitsRoundUpToWholeMillisecondsSoTheLoopNeverWakesEarly) {
     }
 }
 
+TEST(LoopTiming, PadsAreLookedForOnlyWhileADeviceChangeMayBeUnseenUnlessNothingWatchesDevices) {
+    constexpr Nanoseconds kSecond = milliseconds(1000);
+    const struct {
+        const char* what;
+        bool watching;
+        Nanoseconds lastPump;
+        std::optional<Nanoseconds> changedAt;
+        std::optional<Nanoseconds> check;
+    } cases[] = {
+        {"no watch: a check each interval", false, kSecond, std::nullopt,
+         kSecond + kPadCheckInterval},
+        {"no watch, a change long ago", false, 9 * kSecond, kSecond,
+         9 * kSecond + kPadCheckInterval},
+        {"watched, nothing changed: no wake", true, kSecond, std::nullopt, std::nullopt},
+        {"watched, just changed", true, kSecond, kSecond, kSecond + kPadCheckInterval},
+        {"watched, the last check of the settling", true,
+         kSecond + kPadSettleTime - kPadCheckInterval, kSecond, kSecond + kPadSettleTime},
+        {"watched, settled", true, kSecond + kPadSettleTime, kSecond, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nextPadCheck(c.watching, c.lastPump, c.changedAt), c.check) << c.what;
+}
+
 TEST(FramePacer, AsksForNoFrameUntilSomethingMayHaveChanged) {
     FramePacer pacer(milliseconds(16));
     EXPECT_EQ(pacer.nextFrame(), std::nullopt);
