@@ -62,19 +62,23 @@ void RunLoop::fire(Timer& timer, Nanoseconds now) {
 
 int RunLoop::runDue() {
     if (suspended_) return 0;
+    // The scan that ended the last firing call left the earliest timer known, so a call with
+    // nothing due scans nothing, and a call that fires scans once per firing.
+    Timer* timer = earliestTimer();
     const Nanoseconds now = clock_.now();
+    if (!timer || timer->deadline_ > now) return 0;
     int fired = 0;
     ++firingDepth_;
     // Timers scheduled by a handler are due one interval from now at the earliest, and a fired
     // timer's next deadline lies after now, so this loop ends. The timer stays alive through
     // its own handler because only the outermost call lets go of invalid timers, after the loop.
     // Each scan finds the next timer to fire and, the last one, the next deadline.
-    while (Timer* timer = findEarliest()) {
-        if (timer->deadline_ > now) break;
+    do {
         fire(*timer, now);
         ++fired;
         if (suspended_) break;
-    }
+        timer = findEarliest();
+    } while (timer && timer->deadline_ <= now);
     if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
     return fired;
 }
@@ -86,15 +90,18 @@ int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
     // `until` it is the next deadline. Firings at one instant all read the instant the first
     // of them set, as one runDue() at that instant would.
     Nanoseconds now = clock.now();
-    while (!suspended_) {
-        Timer* timer = findEarliest();
-        if (!timer || timer->deadline_ > until) break;
-        if (timer->deadline_ > now) {
-            clock.setNow(timer->deadline_);
-            now = clock.now();
+    if (!suspended_) {
+        Timer* timer = earliestTimer();
+        while (timer && timer->deadline_ <= until) {
+            if (timer->deadline_ > now) {
+                clock.setNow(timer->deadline_);
+                now = clock.now();
+            }
+            fire(*timer, now);
+            ++fired;
+            if (suspended_) break;
+            timer = findEarliest();
         }
-        fire(*timer, now);
-        ++fired;
     }
     if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
     clock.setNow(until);
@@ -110,7 +117,12 @@ void RunLoop::dropMissedBefore(Nanoseconds instant) {
 
 void RunLoop::dropInvalidTimers() {
     hasInvalid_ = false;
-    // Only invalid timers go; the earliest known one, if any, is valid and stays where it is.
+    // A remembered earliest timer invalidated since the last scan goes too; the next call
+    // scans again instead of reading it.
+    if (next_ && !next_->valid_) {
+        next_ = nullptr;
+        nextKnown_ = false;
+    }
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
 }
 

@@ -77,6 +77,11 @@ class RunLoop {
     Timer* findEarliest();
     // The same for nextDeadline(), which may not note invalid timers.
     void findNext() const;
+    // The earliest valid timer, without a scan while the last one still holds.
+    Timer* earliestTimer() {
+        if (nextKnown_ && (!next_ || next_->valid_)) return next_;
+        return findEarliest();
+    }
     // Moves `timer` on its grid past `now` and runs its handler.
     void fire(Timer& timer, Nanoseconds now);
     void dropInvalidTimers();
