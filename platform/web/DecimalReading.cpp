@@ -14,7 +14,7 @@ namespace {
 // A non-negative integer of any size, in 32-bit limbs from the lowest: what the exact
 // comparisons below need, and nothing more.
 class BigNumber {
-public:
+  public:
     explicit BigNumber(std::uint64_t value) {
         limbs_ = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
         trim();
@@ -61,7 +61,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void trim() {
         while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
     }
@@ -147,7 +147,8 @@ Float nearest(const Decimal& decimal) {
     constexpr Float kInfinity = std::numeric_limits<Float>::infinity();
     const BigNumber digits = [&decimal] {
         BigNumber number(0);
-        for (const char digit : decimal.digits) number.multiplyAdd(10, static_cast<std::uint32_t>(digit - '0'));
+        for (const char digit : decimal.digits)
+            number.multiplyAdd(10, static_cast<std::uint32_t>(digit - '0'));
         return number;
     }();
     auto value = static_cast<Float>(estimate(decimal));
@@ -191,7 +192,8 @@ bool readExactly(const Decimal& decimal, Float& out) {
     std::uint64_t whole = 0;
     for (const char digit : decimal.digits) whole = whole * 10 + (digit - '0');
     Float power = 1;
-    for (int i = decimal.exponent < 0 ? -decimal.exponent : decimal.exponent; i > 0; --i) power *= 10;
+    for (int i = decimal.exponent < 0 ? -decimal.exponent : decimal.exponent; i > 0; --i)
+        power *= 10;
     const auto value = static_cast<Float>(whole);
     out = decimal.exponent < 0 ? value / power : value * power;
     return true;
@@ -201,8 +203,8 @@ template <typename Float>
 void convert(const Decimal& decimal, bool negative, DecimalReading& reading) {
     // Past these, the number is beyond the largest Float, or nearer zero than half the least.
     constexpr int kAbove = std::numeric_limits<Float>::max_exponent10 + 1;
-    constexpr int kBelow = std::numeric_limits<Float>::min_exponent10 -
-                           std::numeric_limits<Float>::digits10 - 3;
+    constexpr int kBelow =
+        std::numeric_limits<Float>::min_exponent10 - std::numeric_limits<Float>::digits10 - 3;
     Float value = 0;
     const long long magnitude = static_cast<long long>(decimal.digits.size()) + decimal.exponent;
     if (decimal.digits.empty()) {
@@ -266,7 +268,9 @@ DecimalReading readDecimal(const char* text, DecimalWidth width) {
     reading.end = at;
     // Far enough out that any number of such digits is out of range either way.
     constexpr long long kFar = 2'000'000'000;
-    decimal.exponent = static_cast<int>(exponent > kFar ? kFar : exponent < -kFar ? -kFar : exponent);
+    decimal.exponent = static_cast<int>(exponent > kFar    ? kFar
+                                        : exponent < -kFar ? -kFar
+                                                           : exponent);
     if (width == DecimalWidth::single) {
         convert<float>(decimal, negative, reading);
     } else {

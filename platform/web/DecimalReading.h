@@ -14,9 +14,9 @@ namespace pomelo::platform::web {
 enum class DecimalWidth { single, twice };
 
 struct DecimalReading {
-    double value = 0;         // for DecimalWidth::single, a float's value
+    double value = 0;           // for DecimalWidth::single, a float's value
     const char* end = nullptr;  // just past the number; the text itself where there is none
-    bool outOfRange = false;  // too large for the type (an infinity), or too small (a zero)
+    bool outOfRange = false;    // too large for the type (an infinity), or too small (a zero)
 };
 
 DecimalReading readDecimal(const char* text, DecimalWidth width);
