@@ -190,6 +190,34 @@ test('on a slow link the name and the download\'s progress show before the game'
   }
 });
 
+test('the title\'s first frame is its whole picture: its images come with the game', async () => {
+  for (const link of [null, slowLink]) {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    try {
+      await context.addInitScript(() => {
+        new MutationObserver(() => {
+          if (document.getElementById('loading')?.hidden) {
+            window.framesAtSignDown ??= window.pomeloStats().frames;
+          }
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+      });
+      const page = await context.newPage();
+      if (link) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', link);
+      }
+      await page.goto(server.url, { waitUntil: 'commit' });
+      await page.waitForFunction(() => window.framesAtSignDown !== undefined, null,
+        { timeout: 60_000 });
+      assert.equal(await page.evaluate(() => window.framesAtSignDown), 1,
+        link ? 'on a slow link' : 'on 127.0.0.1');
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 const failures = [
   ['pomelo.wasm is not there', 'pomelo.wasm', { status: 404, body: 'not found' },
     /^Pomelo could not start: pomelo\.wasm could not be downloaded \(404 Not Found\)\.$/],
