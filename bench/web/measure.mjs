@@ -185,7 +185,9 @@ async function firstVisit(browser, server) {
     const times = await page.evaluate(() => ({
       frame: window.pomeloStats().firstFrameAt, whole: window.signDownAt,
     }));
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise((_, fail) => {
+      setTimeout(() => fail(new Error('the service worker did not take charge in 30 s')), 30_000);
+    })]));
     for (let seen = -1; seen !== server.requests.length;) {
       seen = server.requests.length;
       await sleep(1000);

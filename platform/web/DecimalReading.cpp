@@ -41,16 +41,18 @@ class BigNumber {
 
     void shiftLeft(int bits) {
         if (limbs_.empty()) return;
-        limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
-        if (const int part = bits % 32) {
-            std::uint32_t carry = 0;
-            for (std::uint32_t& limb : limbs_) {
-                const std::uint32_t next = limb >> (32 - part);
-                limb = limb << part | carry;
-                carry = next;
-            }
-            if (carry) limbs_.push_back(carry);
+        const auto whole = static_cast<std::size_t>(bits / 32);
+        const int part = bits % 32;
+        const std::size_t size = limbs_.size();
+        limbs_.resize(size + whole + 1, 0);
+        // From the top down, each limb's two halves land above where it was read.
+        for (std::size_t i = size; i-- > 0;) {
+            const std::uint64_t wide = std::uint64_t{limbs_[i]} << part;
+            limbs_[i + whole + 1] |= static_cast<std::uint32_t>(wide >> 32);
+            limbs_[i + whole] = static_cast<std::uint32_t>(wide);
         }
+        for (std::size_t i = 0; i < whole; ++i) limbs_[i] = 0;
+        trim();
     }
 
     friend int compare(const BigNumber& a, const BigNumber& b) {
