@@ -10,10 +10,11 @@
 //     network, the page's and its service worker's, until the worker is in charge and the
 //     network is quiet, with each file's gzip -9 size, against every file asked for once;
 //   - load to first frame: navigation start to the first picture on the canvas, cold and with
-//     the service worker's cache, medians;
+//     the service worker's cache, against the canvas page cold, rounds interleaved, medians;
 //   - a cold load on a slow link (DevTools' slow 4G: 400 ms, 50,000 B/s): when the page first
 //     paints (the name and the loading bar), when pomelo.wasm has arrived, the first frame and
-//     the first whole frame (the loading sign down), medians;
+//     the first whole frame (the loading sign down), against the canvas page on the same link,
+//     rounds interleaved, medians;
 //   - the page's memory (JS heap and wasm memory) after 1 minute and after N minutes of play by
 //     a bot that taps the buttons and holds keys, as a player would.
 //
@@ -144,10 +145,16 @@ function serveCanvasPage(request, response) {
   response.end(canvasPage);
 }
 
-async function canvasFloor(browser, server) {
+// On `link` (DevTools' network conditions) where one is given.
+async function canvasFloor(browser, server, link = null) {
   const context = await browser.newContext(phone);
   try {
     const page = await context.newPage();
+    if (link) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', link);
+    }
     await page.goto(server.url + canvasPagePath.slice(1));
     await page.waitForFunction(() => window.firstPictureAt !== undefined);
     return await page.evaluate(() => window.firstPictureAt);
@@ -207,6 +214,8 @@ async function firstVisit(browser, server) {
   }
 }
 
+const slow4G = { offline: false, latency: 400, downloadThroughput: 50_000, uploadThroughput: 50_000 };
+
 async function slowLinkLoad(browser, server) {
   const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
   try {
@@ -218,8 +227,7 @@ async function slowLinkLoad(browser, server) {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions',
-      { offline: false, latency: 400, downloadThroughput: 50_000, uploadThroughput: 50_000 });
+    await cdp.send('Network.emulateNetworkConditions', slow4G);
     await page.goto(server.url, { waitUntil: 'commit' });
     await page.waitForFunction(() => window.signDownAt !== undefined, null, { timeout: 60_000 });
     return page.evaluate(() => ({
@@ -320,18 +328,34 @@ try {
 
   const cold = [];
   const warm = [];
+  const loadFloors = [];
   for (let i = 0; i < (wanted('load') ? 2 * rounds + 1 : 0); ++i) {
+    loadFloors.push(await canvasFloor(browser, server));
     cold.push(await firstFrame(browser, server, false));
     warm.push(await firstFrame(browser, server, true));
   }
-  if (wanted('load')) console.log(`load to first frame: cold ${round1(median(cold))} ms, ` +
-    `from the service worker's cache ${round1(median(warm))} ms (medians of ${cold.length})`);
+  const times = (ms, floor) => `${round1(ms)} ms (${round1(ms / floor)}x)`;
+  if (wanted('load')) {
+    const floor = median(loadFloors);
+    console.log(`load to first frame: cold ${times(median(cold), floor)}, from the service ` +
+      `worker's cache ${times(median(warm), floor)}; the floor, a canvas page with the same ` +
+      `clock, cold: ${round1(floor)} ms (medians of ${cold.length}, interleaved)`);
+  }
 
   const slow = [];
-  for (let i = 0; i < (wanted('slow-link') ? 2 * rounds + 1 : 0); ++i) slow.push(await slowLinkLoad(browser, server));
-  const at = (key) => Math.round(median(slow.map((r) => r[key])));
-  if (wanted('slow-link')) console.log(`slow 4G, cold: first paint ${at('paint')} ms, pomelo.wasm in ${at('wasm')} ms, ` +
-    `first frame ${at('frame')} ms, loading sign down ${at('signDown')} ms (medians of ${slow.length})`);
+  const slowFloors = [];
+  for (let i = 0; i < (wanted('slow-link') ? 2 * rounds + 1 : 0); ++i) {
+    slowFloors.push(await canvasFloor(browser, server, slow4G));
+    slow.push(await slowLinkLoad(browser, server));
+  }
+  const at = (key) => median(slow.map((r) => r[key]));
+  if (wanted('slow-link')) {
+    const floor = median(slowFloors);
+    console.log(`slow 4G, cold: first paint ${times(at('paint'), floor)}, pomelo.wasm in ` +
+      `${times(at('wasm'), floor)}, first frame ${times(at('frame'), floor)}, loading sign down ` +
+      `${times(at('signDown'), floor)}; the floor, a canvas page with the same clock on the ` +
+      `same link: ${round1(floor)} ms (medians of ${slow.length}, interleaved)`);
+  }
 
   if (minutes > 0 && wanted('memory')) {
     const soaked = await soak(browser, server, minutes);

@@ -1,10 +1,11 @@
-#include "DecimalReading.h"
+#include "platform/web/DecimalReading.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pomelo::platform::web {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "DecimalReading.h"
+#include "platform/web/DecimalReading.h"
 
 namespace {
 
