@@ -32,11 +32,11 @@ endforeach()
 
 # Every file of the site but the worker itself, by its URL relative to the site, with the
 # site's root ("./") standing for index.html, each with its SHA-256: the worker keeps a build only
-# when every file it fetched is the one listed here. The browser itself asks for two of the
-# icons, each when it wants it (the tab's as the page loads, the largest as it installs the
-# game), not for the page: those the worker fetches when they are asked for, so that it never
-# fetches one beside the browser. Their hashes still name the build.
-set(later icons/pomelo.svg icons/pomelo-512.png)
+# when every file it fetched is the one listed here. The icons are the browser's, not the
+# page's: it asks for each itself, when it wants it (the tab's as the page loads, the others as
+# it installs the game), so the worker fetches each when it is asked for, never beside the
+# browser. Their hashes still name the build.
+file(GLOB later RELATIVE ${SITE_DIR} ${SITE_DIR}/icons/*)
 file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)

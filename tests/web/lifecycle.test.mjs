@@ -264,7 +264,7 @@ test('no request leaves the page\'s origin', async () => {
   }
 });
 
-test('a first visit downloads each file once, and an icon the browser wants only when it asks', async () => {
+test('a first visit downloads each file once, and the icons the browser wants only when it asks', async () => {
   const ownServer = await startServer();
   const context = await browser.newContext(phone);
   try {
@@ -280,7 +280,9 @@ test('a first visit downloads each file once, and an icon the browser wants only
     for (const file of ['/', '/pomelo.wasm', '/pomelo.js', '/assets/paper.svg', '/assets/sky.svg']) {
       assert.ok(asked.includes(file), `${file} never asked for`);
     }
-    assert.ok(!asked.includes('/icons/pomelo-512.png'), 'the largest icon was fetched unasked');
+    for (const icon of ['/icons/pomelo-180.png', '/icons/pomelo-192.png', '/icons/pomelo-512.png']) {
+      assert.ok(!asked.includes(icon), `${icon} was fetched unasked`);
+    }
 
     // Asked for through the worker, it comes from the network once and is kept from then on.
     await page.reload();
