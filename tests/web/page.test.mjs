@@ -1,6 +1,6 @@
 // The page around the game on a phone: the picture inside the screen's safe area with the
-// scene's colours around it, the loading sign on a slow link, and what it says when the game
-// cannot be fetched. POMELO_SCREENSHOTS=DIR keeps the screenshots looked at here in DIR.
+// scene's colours around it, the loading sign on a slow link, the title's first frame whole,
+// and what it says when the game cannot be fetched. POMELO_SCREENSHOTS=DIR keeps the screenshots looked at here in DIR.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
