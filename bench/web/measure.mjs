@@ -3,22 +3,29 @@
 //   - the download: pomelo.js + pomelo.wasm, gzip -9;
 //   - the pace of a game: ticks and accelerometer updates a second at the display's own rate
 //     (60 Hz here) and with the CPU throttled 4× (CDP), rounds interleaved, medians;
+//   - a first visit, rounds interleaved with their floor, medians: navigation start to the
+//     first frame and to the title's whole picture (its images drawn: the loading sign goes
+//     down), against a canvas page with the same clock (served the same way, it draws one frame
+//     on a canvas from its first requestAnimationFrame); and every request that crossed the
+//     network, the page's and its service worker's, until the worker is in charge and the
+//     network is quiet, with each file's gzip -9 size, against every file asked for once;
 //   - load to first frame: navigation start to the first picture on the canvas, cold and with
-//     the service worker's cache, medians;
+//     the service worker's cache, against the canvas page cold, rounds interleaved, medians;
 //   - a cold load on a slow link (DevTools' slow 4G: 400 ms, 50,000 B/s): when the page first
 //     paints (the name and the loading bar), when pomelo.wasm has arrived, the first frame and
-//     the first whole frame (the loading sign down), medians;
+//     the first whole frame (the loading sign down), against the canvas page on the same link,
+//     rounds interleaved, medians;
 //   - the page's memory (JS heap and wasm memory) after 1 minute and after N minutes of play by
 //     a bot that taps the buttons and holds keys, as a player would.
 //
-//     node bench/web/measure.mjs [--rounds N] [--seconds S] [--minutes M]
+//     node bench/web/measure.mjs [--rounds N] [--seconds S] [--minutes M] [--only NAME]
 //
 // S (default 5) must be shorter than a game: with seed 5 and the bot's sway, one lasts 9.9 s.
 //
 // Needs the web preset built (build/web/site) and tests/web's packages installed.
 
 import { gzipSync } from 'node:zlib';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   launchChromium, openGame, phone, pressButton, siteDir, sleep, startServer, stats,
@@ -31,6 +38,9 @@ function option(name, fallback) {
 const rounds = option('rounds', 3);
 const seconds = option('seconds', 5);
 const minutes = option('minutes', 10);
+// --only NAME: one group of rows (download, pace, first-visit, load, slow-link, memory).
+const onlyAt = process.argv.indexOf('--only');
+const wanted = (name) => onlyAt < 0 || process.argv[onlyAt + 1] === name;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -107,6 +117,105 @@ async function firstFrame(browser, server, warm) {
   }
 }
 
+// The floor of a first picture: a page served as the game's is, that draws one frame on a
+// canvas of the game's size from the same clock, requestAnimationFrame, and nothing else.
+const canvasPage = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"><title>canvas</title>
+<style>html, body { margin: 0; height: 100%; } canvas { display: block; width: 100%; height: 100%; }</style>
+</head><body><canvas width="320" height="480"></canvas><script>
+requestAnimationFrame(function() {
+  var canvas = document.querySelector('canvas');
+  var box = canvas.getBoundingClientRect();
+  canvas.width = Math.round(box.width * devicePixelRatio);
+  canvas.height = Math.round(box.height * devicePixelRatio);
+  var context = canvas.getContext('2d', {alpha: false});
+  context.fillStyle = '#fff8e7';
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  window.firstPictureAt = performance.now();
+});
+</script></body></html>
+`;
+const canvasPagePath = '/canvas-floor.html';
+function serveCanvasPage(request, response) {
+  response.writeHead(200, {
+    'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-cache',
+    'Content-Length': Buffer.byteLength(canvasPage),
+  });
+  response.end(canvasPage);
+}
+
+// On `link` (DevTools' network conditions) where one is given.
+async function canvasFloor(browser, server, link = null) {
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    if (link) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', link);
+    }
+    await page.goto(server.url + canvasPagePath.slice(1));
+    await page.waitForFunction(() => window.firstPictureAt !== undefined);
+    return await page.evaluate(() => window.firstPictureAt);
+  } finally {
+    await context.close();
+  }
+}
+
+// What a path of the site weighs gzipped (-9), as a host that compresses would send it.
+const gzipSizes = new Map();
+function gzipSizeOf(path) {
+  if (!gzipSizes.has(path)) {
+    const file = join(siteDir, path === '/' ? 'index.html' : path.slice(1));
+    const found = existsSync(file) && statSync(file).isFile();
+    gzipSizes.set(path, found ? gzipSync(readFileSync(file), { level: 9 }).length : 0);
+  }
+  return gzipSizes.get(path);
+}
+
+// A first visit in a fresh browser profile: when the first frame and the title's whole
+// picture came, and every request that reached the server until the service worker is in
+// charge and nothing more has been asked for a second.
+async function firstVisit(browser, server) {
+  const context = await browser.newContext(phone);
+  try {
+    await context.addInitScript(() => {
+      new MutationObserver(() => {
+        if (document.getElementById('loading')?.hidden) window.signDownAt ??= performance.now();
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+    });
+    const page = await context.newPage();
+    const from = server.requests.length;
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.signDownAt !== undefined);
+    const times = await page.evaluate(() => ({
+      frame: window.pomeloStats().firstFrameAt, whole: window.signDownAt,
+    }));
+    await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise((_, fail) => {
+      setTimeout(() => fail(new Error('the service worker did not take charge in 30 s')), 30_000);
+    })]));
+    for (let seen = -1; seen !== server.requests.length;) {
+      seen = server.requests.length;
+      await sleep(1000);
+    }
+    const paths = server.requests.slice(from);
+    const distinct = new Set(paths);
+    return {
+      ...times,
+      requests: paths.length,
+      bytes: paths.reduce((sum, path) => sum + gzipSizeOf(path), 0),
+      files: distinct.size,
+      filesBytes: [...distinct].reduce((sum, path) => sum + gzipSizeOf(path), 0),
+      twice: [...distinct].filter((path) => paths.indexOf(path) !== paths.lastIndexOf(path)),
+    };
+  } finally {
+    await context.close();
+  }
+}
+
+const slow4G = { offline: false, latency: 400, downloadThroughput: 50_000, uploadThroughput: 50_000 };
+
 async function slowLinkLoad(browser, server) {
   const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
   try {
@@ -118,8 +227,7 @@ async function slowLinkLoad(browser, server) {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions',
-      { offline: false, latency: 400, downloadThroughput: 50_000, uploadThroughput: 50_000 });
+    await cdp.send('Network.emulateNetworkConditions', slow4G);
     await page.goto(server.url, { waitUntil: 'commit' });
     await page.waitForFunction(() => window.signDownAt !== undefined, null, { timeout: 60_000 });
     return page.evaluate(() => ({
@@ -177,20 +285,20 @@ async function soak(browser, server, minutesToPlay) {
   }
 }
 
-const server = await startServer();
+const server = await startServer({ routes: { [canvasPagePath]: serveCanvasPage } });
 const browser = await launchChromium();
 try {
   const bundle = bundleSize();
-  for (const s of bundle.sizes) console.log(`${s.file}: ${s.raw} bytes, gzip -9 ${s.gzip} bytes`);
-  console.log(`download: ${bundle.total} bytes gzipped (${round1(bundle.total / 1024)} KiB)`);
+  if (wanted('download')) for (const s of bundle.sizes) console.log(`${s.file}: ${s.raw} bytes, gzip -9 ${s.gzip} bytes`);
+  if (wanted('download')) console.log(`download: ${bundle.total} bytes gzipped (${round1(bundle.total / 1024)} KiB)`);
 
   const normal = [];
   const throttled = [];
-  for (let i = 0; i < rounds; ++i) {
+  for (let i = 0; i < (wanted('pace') ? rounds : 0); ++i) {
     normal.push(await pace(browser, server, 1));
     throttled.push(await pace(browser, server, 4));
   }
-  for (const [name, runs] of [['display rate (60 Hz)', normal], ['CPU throttled 4x', throttled]]) {
+  for (const [name, runs] of wanted('pace') ? [['display rate (60 Hz)', normal], ['CPU throttled 4x', throttled]] : []) {
     console.log(`${name}: ticks/s ${round1(median(runs.map((r) => r.ticks)))}, ` +
       `updates/s ${round1(median(runs.map((r) => r.updates)))} of the game's clock, which kept ` +
       `${round1(100 * median(runs.map((r) => r.kept)))}% of the page's time, ` +
@@ -198,22 +306,58 @@ try {
       `(medians of ${rounds} rounds of ${seconds} s; ticks ${runs.map((r) => round1(r.ticks)).join(' ')})`);
   }
 
+  const floors = [];
+  const visits = [];
+  for (let i = 0; i < (wanted('first-visit') ? 2 * rounds + 1 : 0); ++i) {
+    floors.push(await canvasFloor(browser, server));
+    visits.push(await firstVisit(browser, server));
+  }
+  if (wanted('first-visit')) {
+  const floor = median(floors);
+  const against = (ms) => `${round1(ms)} ms (${round1(ms / floor)}x the floor)`;
+  const visit = (key) => median(visits.map((v) => v[key]));
+  const kb = (bytes) => round1(bytes / 1000);
+  console.log(`first visit, medians of ${visits.length} rounds interleaved with the floor:`);
+  console.log(`  floor, a canvas page with the same clock: navigation to its first picture ${round1(floor)} ms`);
+  console.log(`  navigation to the first frame: ${against(visit('frame'))}`);
+  console.log(`  navigation to the title's whole picture: ${against(visit('whole'))}`);
+  console.log(`  requests, the page's and its worker's: ${visit('requests')}, ${kb(visit('bytes'))} KB ` +
+    `gzipped; floor, each of its ${visit('files')} distinct files once: ${kb(visit('filesBytes'))} KB` +
+    `; asked for more than once: ${visits[0].twice.join(' ') || 'none'}`);
+  }
+
   const cold = [];
   const warm = [];
-  for (let i = 0; i < 2 * rounds + 1; ++i) {
+  const loadFloors = [];
+  for (let i = 0; i < (wanted('load') ? 2 * rounds + 1 : 0); ++i) {
+    loadFloors.push(await canvasFloor(browser, server));
     cold.push(await firstFrame(browser, server, false));
     warm.push(await firstFrame(browser, server, true));
   }
-  console.log(`load to first frame: cold ${round1(median(cold))} ms, ` +
-    `from the service worker's cache ${round1(median(warm))} ms (medians of ${cold.length})`);
+  const times = (ms, floor) => `${round1(ms)} ms (${round1(ms / floor)}x)`;
+  if (wanted('load')) {
+    const floor = median(loadFloors);
+    console.log(`load to first frame: cold ${times(median(cold), floor)}, from the service ` +
+      `worker's cache ${times(median(warm), floor)}; the floor, a canvas page with the same ` +
+      `clock, cold: ${round1(floor)} ms (medians of ${cold.length}, interleaved)`);
+  }
 
   const slow = [];
-  for (let i = 0; i < 2 * rounds + 1; ++i) slow.push(await slowLinkLoad(browser, server));
-  const at = (key) => Math.round(median(slow.map((r) => r[key])));
-  console.log(`slow 4G, cold: first paint ${at('paint')} ms, pomelo.wasm in ${at('wasm')} ms, ` +
-    `first frame ${at('frame')} ms, loading sign down ${at('signDown')} ms (medians of ${slow.length})`);
+  const slowFloors = [];
+  for (let i = 0; i < (wanted('slow-link') ? 2 * rounds + 1 : 0); ++i) {
+    slowFloors.push(await canvasFloor(browser, server, slow4G));
+    slow.push(await slowLinkLoad(browser, server));
+  }
+  const at = (key) => median(slow.map((r) => r[key]));
+  if (wanted('slow-link')) {
+    const floor = median(slowFloors);
+    console.log(`slow 4G, cold: first paint ${times(at('paint'), floor)}, pomelo.wasm in ` +
+      `${times(at('wasm'), floor)}, first frame ${times(at('frame'), floor)}, loading sign down ` +
+      `${times(at('signDown'), floor)}; the floor, a canvas page with the same clock on the ` +
+      `same link: ${round1(floor)} ms (medians of ${slow.length}, interleaved)`);
+  }
 
-  if (minutes > 0) {
+  if (minutes > 0 && wanted('memory')) {
     const soaked = await soak(browser, server, minutes);
     const kib = (b) => round1(b / 1024);
     console.log(`memory after 1 min: JS heap ${kib(soaked.oneMinute.jsHeap)} KiB, wasm ` +

@@ -230,6 +230,13 @@ mergeInto(LibraryManager.library, {
   pomelo_page_start__deps: ['$PomeloPage'],
   pomelo_page_start: function() {
     PomeloPage.rasters = new Map();
+    // The images that index.html downloaded beside the game (the title's) are the game's.
+    var handed = window.pomeloImages || {};
+    Object.keys(handed).forEach(function(key) {
+      var image = handed[key];
+      if (!image.complete) image.onload = function() { _pomelo_repaint(); };
+      PomeloPage.images[key] = image;
+    });
     PomeloPage.canvas = document.getElementById('screen');
     PomeloPage.context = PomeloPage.canvas.getContext('2d', {alpha: false});
     // The page lays the canvas out; whatever changes its size (the viewport, the safe area),

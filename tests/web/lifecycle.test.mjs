@@ -263,3 +263,40 @@ test('no request leaves the page\'s origin', async () => {
     await context.close();
   }
 });
+
+test('a first visit downloads each file once, and the icons the browser wants only when it asks', async () => {
+  const ownServer = await startServer();
+  const context = await browser.newContext(phone);
+  try {
+    const page = await context.newPage();
+    await page.goto(ownServer.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    for (let seen = -1; seen !== ownServer.requests.length; await sleep(1000)) {
+      seen = ownServer.requests.length;
+    }
+    const asked = ownServer.requests.filter((path) => path !== '/icons/pomelo.svg');
+    const twice = asked.filter((path, i) => asked.indexOf(path) !== i);
+    assert.deepEqual(twice, [], `asked for again: ${twice}`);
+    for (const file of ['/', '/pomelo.wasm', '/pomelo.js', '/assets/paper.svg', '/assets/sky.svg']) {
+      assert.ok(asked.includes(file), `${file} never asked for`);
+    }
+    for (const icon of ['/icons/pomelo-180.png', '/icons/pomelo-192.png', '/icons/pomelo-512.png']) {
+      assert.ok(!asked.includes(icon), `${icon} was fetched unasked`);
+    }
+
+    // Asked for through the worker, it comes from the network once and is kept from then on.
+    await page.reload();
+    const fetchIcon = () => page.evaluate(async () => {
+      const response = await fetch('icons/pomelo-512.png');
+      return { ok: response.ok, bytes: (await response.arrayBuffer()).byteLength };
+    });
+    const online = await fetchIcon();
+    assert.ok(online.ok && online.bytes > 1000, JSON.stringify(online));
+    assert.equal(ownServer.requests.filter((path) => path === '/icons/pomelo-512.png').length, 1);
+    await ownServer.close();
+    assert.deepEqual(await fetchIcon(), online);
+  } finally {
+    await context.close();
+    await ownServer.close();
+  }
+});

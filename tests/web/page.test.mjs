@@ -1,6 +1,6 @@
 // The page around the game on a phone: the picture inside the screen's safe area with the
-// scene's colours around it, the loading sign on a slow link, and what it says when the game
-// cannot be fetched. POMELO_SCREENSHOTS=DIR keeps the screenshots looked at here in DIR.
+// scene's colours around it, the loading sign on a slow link, the title's first frame whole,
+// and what it says when the game cannot be fetched. POMELO_SCREENSHOTS=DIR keeps the screenshots looked at here in DIR.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -187,6 +187,34 @@ test('on a slow link the name and the download\'s progress show before the game'
     assert.ok(times.paint + 1000 < times.wasm, JSON.stringify(times));
   } finally {
     await context.close();
+  }
+});
+
+test('the title\'s first frame is its whole picture: its images come with the game', async () => {
+  for (const link of [null, slowLink]) {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    try {
+      await context.addInitScript(() => {
+        new MutationObserver(() => {
+          if (document.getElementById('loading')?.hidden) {
+            window.framesAtSignDown ??= window.pomeloStats().frames;
+          }
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+      });
+      const page = await context.newPage();
+      if (link) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', link);
+      }
+      await page.goto(server.url, { waitUntil: 'commit' });
+      await page.waitForFunction(() => window.framesAtSignDown !== undefined, null,
+        { timeout: 60_000 });
+      assert.equal(await page.evaluate(() => window.framesAtSignDown), 1,
+        link ? 'on a slow link' : 'on 127.0.0.1');
+    } finally {
+      await context.close();
+    }
   }
 });
 
