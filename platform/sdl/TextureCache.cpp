@@ -164,9 +164,9 @@ void TextureCache::report(const std::string& problem) const {
 }
 
 TextureCache::Texture TextureCache::upload(SDL_Surface* surface, bool opaque) {
-    Texture made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, opaque};
-    if (made.texture && opaque) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_NONE);
-    SDL_FreeSurface(surface);
+    Texture made{{}, surface->w, surface->h, opaque};
+    made.texture = uploadAndFree(renderer_, surface);
+    if (opaque) setBlendMode(made.texture, SDL_BLENDMODE_NONE);
     return made;
 }
 
@@ -237,7 +237,7 @@ void TextureCache::endFrame() {
         Entry& entry = it->second;
         const bool prune = entry.kind == Kind::image ? pruneImages : pruneTexts;
         if (prune && !entry.used) {
-            if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+            destroyBanded(entry.texture.texture);
             it = textures_.erase(it);
         } else {
             entry.used = false;
@@ -247,9 +247,7 @@ void TextureCache::endFrame() {
 }
 
 void TextureCache::clear() {
-    for (auto& [key, entry] : textures_) {
-        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
-    }
+    for (auto& [key, entry] : textures_) destroyBanded(entry.texture.texture);
     textures_.clear();
 }
 
