@@ -124,15 +124,15 @@ std::optional<TextureCache::Texture> TextureCache::makeImage(const std::string& 
             ++notReady_;
             return std::nullopt;
         }
-        return fromRaster(name, *raster, lightness);
+        return fromRaster(name, *raster, width, height, lightness);
     }
     const std::string* svg = source(name);
     if (!svg) return Texture{};
-    return fromRaster(name, rasterise(*svg, width, height), lightness);
+    return fromRaster(name, rasterise(*svg, width, height), width, height, lightness);
 }
 
 TextureCache::Texture TextureCache::fromRaster(const std::string& name, const Raster& raster,
-                                               float lightness) {
+                                               int width, int height, float lightness) {
     if (!raster.surface) {
         // Read here to say why, when the worker could not read it either.
         if (source(name) && undrawable_.insert(name).second)
@@ -140,7 +140,10 @@ TextureCache::Texture TextureCache::fromRaster(const std::string& name, const Ra
         return {};
     }
     if (lightness != kAsItIs) scaleLightness(raster.surface, lightness);
-    return upload(raster.surface, raster.opaque);
+    // An image whose proportions are not those of its rectangle comes out smaller, and is
+    // stretched to it.
+    const bool ownSize = raster.surface->w == width && raster.surface->h == height;
+    return upload(raster.surface, raster.opaque, ownSize ? Bands::allowed : Bands::whole);
 }
 
 TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pixelSize, int wrap) {
@@ -156,16 +159,17 @@ TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pix
         surface = TTF_RenderUTF8_Blended(f, command.name.c_str(), color);
     }
     if (!surface) return {};
-    return upload(surface, false);
+    // Drawn at its own size.
+    return upload(surface, false, Bands::allowed);
 }
 
 void TextureCache::report(const std::string& problem) const {
     if (report_) report_(problem);
 }
 
-TextureCache::Texture TextureCache::upload(SDL_Surface* surface, bool opaque) {
+TextureCache::Texture TextureCache::upload(SDL_Surface* surface, bool opaque, Bands bands) {
     Texture made{{}, surface->w, surface->h, opaque};
-    made.texture = uploadAndFree(renderer_, surface);
+    made.texture = uploadAndFree(renderer_, surface, bands);
     if (opaque) setBlendMode(made.texture, SDL_BLENDMODE_NONE);
     return made;
 }

@@ -111,9 +111,10 @@ class TextureCache {
                          float lightness);
     std::optional<Texture> makeImage(const std::string& name, int width, int height,
                                      float lightness);
-    Texture fromRaster(const std::string& name, const Raster& raster, float lightness);
+    Texture fromRaster(const std::string& name, const Raster& raster, int width, int height,
+                       float lightness);
     Texture makeText(const DrawCommand& command, int pixelSize, int wrap);
-    Texture upload(SDL_Surface* surface, bool opaque);
+    Texture upload(SDL_Surface* surface, bool opaque, Bands bands);
     void report(const std::string& problem) const;
     TTF_Font* font(FontWeight weight, int pixelSize);
     const MappedFile* fontFile(FontWeight weight);

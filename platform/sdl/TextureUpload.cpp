@@ -40,11 +40,12 @@ int rowsPerBand(const SDL_Surface* surface) {
 
 }  // namespace
 
-BandedTexture uploadAndFree(SDL_Renderer* renderer, SDL_Surface* surface) {
+BandedTexture uploadAndFree(SDL_Renderer* renderer, SDL_Surface* surface, Bands bands) {
     BandedTexture made;
     const Uint32 format = surface->format->format;
     // A kind of surface the renderer takes only through a conversion: SDL converts it whole.
-    if (SDL_MUSTLOCK(surface) || SDL_HasColorKey(surface) || !rendererTakes(renderer, format)) {
+    if (bands == Bands::whole || SDL_MUSTLOCK(surface) || SDL_HasColorKey(surface) ||
+        !rendererTakes(renderer, format)) {
         if (SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer, surface)) {
             made.bands[0] = whole;
             made.count = 1;
@@ -78,6 +79,10 @@ BandedTexture uploadAndFree(SDL_Renderer* renderer, SDL_Surface* surface) {
 }
 
 void drawBanded(SDL_Renderer* renderer, const BandedTexture& texture, const SDL_Rect& target) {
+    if (texture.count == 1) {
+        SDL_RenderCopy(renderer, texture.bands[0], nullptr, &target);
+        return;
+    }
     for (int i = 0; i < texture.count; ++i) {
         const int top = i * texture.bandHeight;
         const SDL_Rect band{target.x, target.y + top, target.w,

@@ -23,10 +23,14 @@ struct BandedTexture {
 };
 
 // Makes `surface` a texture of `renderer` and frees it (its pixels are gone band by band,
-// whatever the outcome). Empty when the renderer cannot make the texture.
-BandedTexture uploadAndFree(SDL_Renderer* renderer, SDL_Surface* surface);
+// whatever the outcome). Empty when the renderer cannot make the texture. `bands` says whether
+// it may be cut in bands: only a texture drawn at its own size may, since SDL would stretch
+// each band apart from the others.
+enum class Bands { allowed, whole };
+BandedTexture uploadAndFree(SDL_Renderer* renderer, SDL_Surface* surface, Bands bands);
 
-// Draws `texture` at `target`, which has the texture's size.
+// Draws `texture` at `target`: one of a single band stretched to it, as SDL_RenderCopy does;
+// one of several bands at its own size, which `target` must have.
 void drawBanded(SDL_Renderer* renderer, const BandedTexture& texture, const SDL_Rect& target);
 
 // Sets the blending of every band.

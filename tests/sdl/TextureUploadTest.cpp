@@ -50,16 +50,20 @@ TEST_F(TextureUploadTest, BandsDrawWhatOneTextureOfTheSurfaceDraws) {
     const struct {
         Uint32 format;
         int width, height;
+        Bands cut;
+        int drawnWidth, drawnHeight;
         int bands;
     } table[] = {
-        {SDL_PIXELFORMAT_ABGR8888, 300, 2000, 3},  // an SVG raster with alpha
-        {SDL_PIXELFORMAT_RGB888, 700, 1500, 5},    // an opaque one, converted
-        {SDL_PIXELFORMAT_ARGB8888, 90, 30, 1},     // a text
+        {SDL_PIXELFORMAT_ABGR8888, 300, 2000, Bands::allowed, 300, 2000, 3},  // SVG, with alpha
+        {SDL_PIXELFORMAT_RGB888, 700, 1500, Bands::allowed, 700, 1500, 5},    // opaque, converted
+        {SDL_PIXELFORMAT_ARGB8888, 90, 30, Bands::allowed, 90, 30, 1},        // a text
+        // Proportions not its rectangle's: stretched whole.
+        {SDL_PIXELFORMAT_RGB888, 700, 700, Bands::whole, 700, 1050, 1},
     };
     for (const auto& row : table) {
-        const SDL_Rect at{3, 5, row.width, row.height};
-        const int width = row.width + 10;
-        const int height = row.height + 10;
+        const SDL_Rect at{3, 5, row.drawnWidth, row.drawnHeight};
+        const int width = row.drawnWidth + 10;
+        const int height = row.drawnHeight + 10;
         const std::vector<Uint8> expected = drawn(width, height, [&](SDL_Renderer* renderer) {
             SDL_Surface* surface = patterned(row.format, row.width, row.height);
             SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer, surface);
@@ -71,7 +75,7 @@ TEST_F(TextureUploadTest, BandsDrawWhatOneTextureOfTheSurfaceDraws) {
         int bands = 0;
         const std::vector<Uint8> banded = drawn(width, height, [&](SDL_Renderer* renderer) {
             BandedTexture texture =
-                uploadAndFree(renderer, patterned(row.format, row.width, row.height));
+                uploadAndFree(renderer, patterned(row.format, row.width, row.height), row.cut);
             bands = texture.count;
             drawBanded(renderer, texture, at);
             SDL_RenderFlush(renderer);
@@ -87,11 +91,12 @@ TEST_F(TextureUploadTest, AnImageTallerThanTheMostBandsTakesTallerBands) {
     drawn(4, 4, [](SDL_Renderer* renderer) {
         // A tall thin image fits one band of 1 MiB.
         BandedTexture texture =
-            uploadAndFree(renderer, patterned(SDL_PIXELFORMAT_RGB888, 1, 40'000));
+            uploadAndFree(renderer, patterned(SDL_PIXELFORMAT_RGB888, 1, 40'000), Bands::allowed);
         EXPECT_EQ(texture.count, 1);
         destroyBanded(texture);
         // 1 MiB is 64 of its rows: 32 bands, more than there may be.
-        texture = uploadAndFree(renderer, patterned(SDL_PIXELFORMAT_RGB888, 4096, 2000));
+        texture =
+            uploadAndFree(renderer, patterned(SDL_PIXELFORMAT_RGB888, 4096, 2000), Bands::allowed);
         EXPECT_EQ(texture.count, BandedTexture::kMostBands);
         EXPECT_EQ(texture.bandHeight, 125);
         destroyBanded(texture);
