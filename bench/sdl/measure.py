@@ -109,11 +109,18 @@ def surviving_seed(binary, script_path, seconds):
     raise SystemExit("no seed keeps the game going; shorten --seconds")
 
 
+def display_size(scale):
+    """A screen the window fits at `scale`, title bar and all: a display too small for it would
+    have the game open at a lower scale than the empty window beside it."""
+    width, height = max(1920, 320 * scale + 64), max(1080, 480 * scale + 128)
+    return f"{width}x{height}x24"
+
+
 class Window:
     """A program with a window on an X server of its own; stderr read as it is written."""
 
     def __init__(self, args, scale):
-        self.display = VirtualDisplay("1920x1080x24")
+        self.display = VirtualDisplay(display_size(scale))
         self.env = self.display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1")
         self.launched_ns = time.monotonic_ns()
         self.process = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL,

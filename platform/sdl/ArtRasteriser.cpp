@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -38,6 +39,34 @@ bool isOpaque(SDL_Surface* surface) {
     return true;
 }
 
+// The opaque RGBA raster that SDL_image makes, as the window's usual format without alpha,
+// converted where it lies: SDL's conversion would hold the image twice while it ran (9 MiB
+// more for a backdrop at scale 4). The bytes are those SDL_ConvertSurfaceFormat writes, the
+// unused byte zero. Null, with `surface` left as it was, for any other kind of surface.
+SDL_Surface* withoutAlphaInPlace(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(surface) ||
+        (surface->flags & SDL_PREALLOC) != 0) {
+        return nullptr;
+    }
+    SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormatFrom(
+        surface->pixels, surface->w, surface->h, 32, surface->pitch, SDL_PIXELFORMAT_RGB888);
+    if (!solid) return nullptr;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 abgr = row[x];
+            row[x] = ((abgr & 0xffu) << 16) | (abgr & 0xff00u) | ((abgr >> 16) & 0xffu);
+        }
+    }
+    // SDL has no call that relabels a surface's pixels: the new surface takes them over, and
+    // frees them as they were allocated.
+    solid->flags = (solid->flags & ~Uint32{SDL_PREALLOC}) | (surface->flags & SDL_SIMD_ALIGNED);
+    surface->flags |= SDL_PREALLOC;
+    SDL_FreeSurface(surface);
+    return solid;
+}
+
 }  // namespace
 
 Raster rasterise(const std::string& svg, int width, int height) {
@@ -52,9 +81,12 @@ Raster rasterise(const std::string& svg, int width, int height) {
     if (raster.opaque) {
         // Without alpha, and in the usual window format, a software renderer copies the rows
         // straight instead of blending each pixel.
-        if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
-            SDL_FreeSurface(surface);
+        if (SDL_Surface* solid = withoutAlphaInPlace(surface)) {
             raster.surface = solid;
+        } else if (SDL_Surface* copy =
+                       SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(surface);
+            raster.surface = copy;
         }
     }
     return raster;

@@ -47,8 +47,9 @@ int DesktopFrontEnd::run() {
         if (parts_.renderer.takeArrivedArt()) repaint();
         checkScriptAndLog();
         if (quit_) break;
-        updateGamepads();
         drawIfDue(now());
+        // After the frame: starting SDL's game controllers holds up the first one otherwise.
+        updateGamepads();
         scheduleArt();
         if (parts_.reportStats) reportStats(now());
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Window.h"
 #include "platform/launch/ControlsText.h"
@@ -104,15 +105,33 @@ class SdlSession {
     bool ttfOk_ = false;
 };
 
-// The viewport the window will most likely have: the scale asked for, else the one a display
-// of usual size gets. A wrong guess costs only art rasterised in vain; the renderer asks again
-// at the scale it finds.
-Viewport expectedViewport(const WindowOptions& options) {
-    constexpr int kUsualScale = 2;
+Viewport viewportAtScale(int scale) {
     const Size screen = Window::kScreenBounds.size;
-    const int scale = options.scale.value_or(kUsualScale);
     return Viewport(screen, static_cast<int>(screen.width) * scale,
                     static_cast<int>(screen.height) * scale);
+}
+
+// The viewport the window will most likely have before the display is known: the scale asked
+// for, else the one a display of usual size gets. A wrong guess costs only art rasterised in
+// vain; the renderer asks again at the scale it finds.
+Viewport expectedViewport(const WindowOptions& options) {
+    constexpr int kUsualScale = 2;
+    return viewportAtScale(options.scale.value_or(kUsualScale));
+}
+
+// Once the display is known, before the window opens: art of a guessed scale that the window
+// will not open at (a scale asked for that does not fit, a display far from the usual size) is
+// let go, and that of the scale it will open at asked for instead.
+void aimArtAtTheDisplay(ArtRasteriser& art, const DrawList& picture, const Viewport& guessed,
+                        const WindowOptions& options, const AppInfo& app) {
+    if (options.fullscreen) return;
+    const Viewport opening = viewportAtScale(
+        SdlWindow::scaleToOpen({app.title, Window::kScreenBounds.size, options.scale, false})
+            .scale);
+    if (opening == guessed) return;
+    std::vector<ArtRasteriser::Request> requests;
+    appendArtRequests(requests, picture, opening);
+    art.replace(requests);
 }
 
 // What the command line names is read before any window opens, so that a mistake in it is a
@@ -229,7 +248,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     // start; that of the screens one press away once the first frame is on screen.
     ArtRasteriser art(*assets.dir);
     const ArtSchedule schedule = ArtSchedule::explore(app.loader);
-    requestArt(art, schedule.firstPicture(), expectedViewport(windowOptions));
+    const Viewport guessed = expectedViewport(windowOptions);
+    requestArt(art, schedule.firstPicture(), guessed);
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 
@@ -241,6 +261,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     }
     if (quitRequested()) return kExitOk;
     if (!canOpenWindows(sdl, app)) return kExitCannotPlay;
+    aimArtAtTheDisplay(art, schedule.firstPicture(), guessed, windowOptions, app);
     std::unique_ptr<SdlWindow> window = openGameWindow(windowOptions, app);
     if (!window) return kExitCannotPlay;
     if (quitRequested()) return kExitOk;

@@ -35,9 +35,24 @@ std::optional<std::string> matchFile(FcConfig* config, int weight) {
     return found;
 }
 
+// Where fonts-dejavu-core puts the family, which fontconfig finds there on a system that has
+// it. Looked at first: fontconfig reads its whole configuration to say so, a tenth of the
+// window's launch.
+constexpr const char* kPackagedRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kPackagedBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
 }  // namespace
 
 LocatedFonts locateFonts() {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(kPackagedRegular, ignored) &&
+        std::filesystem::is_regular_file(kPackagedBold, ignored)) {
+        return {FontFiles{kPackagedRegular, kPackagedBold}, {}};
+    }
+    return locateFontsThroughFontconfig();
+}
+
+LocatedFonts locateFontsThroughFontconfig() {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {std::nullopt, "fontconfig could not load its configuration"};
     const std::optional<std::string> regular = matchFile(config, FC_WEIGHT_REGULAR);

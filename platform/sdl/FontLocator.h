@@ -1,8 +1,9 @@
 #pragma once
 
-// Finds the fonts the game's text is drawn in through fontconfig: DejaVu Sans, regular and
-// bold (Debian's fonts-dejavu-core). Where it is missing, fontconfig's nearest sans-serif
-// stands in; only a system with no usable font at all is an error.
+// Finds the fonts the game's text is drawn in: DejaVu Sans, regular and bold, where Debian's
+// fonts-dejavu-core puts them, else through fontconfig. Where the family is missing,
+// fontconfig's nearest sans-serif stands in; only a system with no usable font at all is an
+// error.
 
 #include <optional>
 #include <string>
@@ -20,5 +21,7 @@ struct LocatedFonts {
 };
 
 LocatedFonts locateFonts();
+// The fonts fontconfig matches to the family, wherever they are.
+LocatedFonts locateFontsThroughFontconfig();
 
 }  // namespace pomelo::platform::sdl

@@ -167,7 +167,7 @@ void SdlRenderer::drawEverything(const PixelRect& picture, const PixelRect& outp
 
 void SdlRenderer::drawLayer(const Prepared& p) {
     if (p.texture) {
-        SDL_RenderCopy(renderer_, p.texture, nullptr, &p.target);
+        drawBanded(renderer_, p.texture, p.target);
         return;
     }
     const Color c = p.command->color;

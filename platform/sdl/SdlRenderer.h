@@ -79,7 +79,7 @@ class SdlRenderer {
     struct Prepared {
         const DrawCommand* command = nullptr;
         SDL_Rect target{};
-        SDL_Texture* texture = nullptr;
+        BandedTexture texture;
     };
 
     void askForArt(const DrawList& list, const Viewport& viewport);

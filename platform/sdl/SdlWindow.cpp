@@ -8,13 +8,24 @@ namespace {
 constexpr Uint32 kFullscreen = SDL_WINDOW_FULLSCREEN_DESKTOP;
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string& error) {
-    // Where the display's size is unknown, the display is taken to be as large as asked.
-    Size usable = makeSize(1e6f, 1e6f);
+namespace {
+
+// Where the display's size is unknown, the display is taken to be as large as asked.
+Size displayUsableSize() {
     SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-        usable = makeSize(static_cast<float>(bounds.w), static_cast<float>(bounds.h));
-    }
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        return makeSize(static_cast<float>(bounds.w), static_cast<float>(bounds.h));
+    return makeSize(1e6f, 1e6f);
+}
+
+}  // namespace
+
+WindowScale SdlWindow::scaleToOpen(const Settings& settings) {
+    return chooseWindowScale(settings.screen, displayUsableSize(), settings.scale);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Settings& settings, std::string& error) {
+    const Size usable = displayUsableSize();
     const WindowScale scale = chooseWindowScale(settings.screen, usable, settings.scale);
     // Shown once it has its renderer: choosing one may take a second window.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;

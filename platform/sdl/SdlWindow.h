@@ -32,6 +32,9 @@ class SdlWindow {
 
     // SDL's video must be initialised. Null, with `error` set, if no window can be made.
     static std::unique_ptr<SdlWindow> open(const Settings& settings, std::string& error);
+    // The scale open() will give a window of `settings` on this display, before it is opened.
+    // SDL's video must be initialised.
+    static WindowScale scaleToOpen(const Settings& settings);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

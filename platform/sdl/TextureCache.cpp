@@ -124,15 +124,15 @@ std::optional<TextureCache::Texture> TextureCache::makeImage(const std::string& 
             ++notReady_;
             return std::nullopt;
         }
-        return fromRaster(name, *raster, lightness);
+        return fromRaster(name, *raster, width, height, lightness);
     }
     const std::string* svg = source(name);
     if (!svg) return Texture{};
-    return fromRaster(name, rasterise(*svg, width, height), lightness);
+    return fromRaster(name, rasterise(*svg, width, height), width, height, lightness);
 }
 
 TextureCache::Texture TextureCache::fromRaster(const std::string& name, const Raster& raster,
-                                               float lightness) {
+                                               int width, int height, float lightness) {
     if (!raster.surface) {
         // Read here to say why, when the worker could not read it either.
         if (source(name) && undrawable_.insert(name).second)
@@ -140,7 +140,10 @@ TextureCache::Texture TextureCache::fromRaster(const std::string& name, const Ra
         return {};
     }
     if (lightness != kAsItIs) scaleLightness(raster.surface, lightness);
-    return upload(raster.surface, raster.opaque);
+    // An image whose proportions are not those of its rectangle comes out smaller, and is
+    // stretched to it.
+    const bool ownSize = raster.surface->w == width && raster.surface->h == height;
+    return upload(raster.surface, raster.opaque, ownSize ? Bands::allowed : Bands::whole);
 }
 
 TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pixelSize, int wrap) {
@@ -156,17 +159,18 @@ TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pix
         surface = TTF_RenderUTF8_Blended(f, command.name.c_str(), color);
     }
     if (!surface) return {};
-    return upload(surface, false);
+    // Drawn at its own size.
+    return upload(surface, false, Bands::allowed);
 }
 
 void TextureCache::report(const std::string& problem) const {
     if (report_) report_(problem);
 }
 
-TextureCache::Texture TextureCache::upload(SDL_Surface* surface, bool opaque) {
-    Texture made{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, opaque};
-    if (made.texture && opaque) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_NONE);
-    SDL_FreeSurface(surface);
+TextureCache::Texture TextureCache::upload(SDL_Surface* surface, bool opaque, Bands bands) {
+    Texture made{{}, surface->w, surface->h, opaque};
+    made.texture = uploadAndFree(renderer_, surface, bands);
+    if (opaque) setBlendMode(made.texture, SDL_BLENDMODE_NONE);
     return made;
 }
 
@@ -237,7 +241,7 @@ void TextureCache::endFrame() {
         Entry& entry = it->second;
         const bool prune = entry.kind == Kind::image ? pruneImages : pruneTexts;
         if (prune && !entry.used) {
-            if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+            destroyBanded(entry.texture.texture);
             it = textures_.erase(it);
         } else {
             entry.used = false;
@@ -247,9 +251,7 @@ void TextureCache::endFrame() {
 }
 
 void TextureCache::clear() {
-    for (auto& [key, entry] : textures_) {
-        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
-    }
+    for (auto& [key, entry] : textures_) destroyBanded(entry.texture.texture);
     textures_.clear();
 }
 

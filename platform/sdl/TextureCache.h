@@ -41,6 +41,7 @@
 #include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/MappedFile.h"
+#include "platform/sdl/TextureUpload.h"
 
 namespace pomelo::platform::sdl {
 
@@ -53,7 +54,7 @@ class TextureCache {
     static constexpr std::size_t kFontsKept = 12;
 
     struct Texture {
-        SDL_Texture* texture = nullptr;  // null when it cannot be drawn (or is not ready yet)
+        BandedTexture texture;  // empty when it cannot be drawn (or is not ready yet)
         int width = 0;
         int height = 0;
         bool opaque = false;  // every pixel has full alpha: it hides what lies under it
@@ -110,9 +111,10 @@ class TextureCache {
                          float lightness);
     std::optional<Texture> makeImage(const std::string& name, int width, int height,
                                      float lightness);
-    Texture fromRaster(const std::string& name, const Raster& raster, float lightness);
+    Texture fromRaster(const std::string& name, const Raster& raster, int width, int height,
+                       float lightness);
     Texture makeText(const DrawCommand& command, int pixelSize, int wrap);
-    Texture upload(SDL_Surface* surface, bool opaque);
+    Texture upload(SDL_Surface* surface, bool opaque, Bands bands);
     void report(const std::string& problem) const;
     TTF_Font* font(FontWeight weight, int pixelSize);
     const MappedFile* fontFile(FontWeight weight);

@@ -1,8 +1,10 @@
 // The worker that rasterises art ahead of need, on real SVG files.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -80,6 +82,34 @@ TEST_F(ArtRasteriserTest, HandsOverWhatWasRequestedOnceAndAsksAgainForASecondTak
     ASSERT_TRUE(again.surface);
     EXPECT_EQ(again.surface->w, 60);
     SDL_FreeSurface(again.surface);
+}
+
+TEST(RasteriseTest, AnOpaqueImageHasTheBytesOfSdlsOwnConversionWithoutAlpha) {
+    // Every shade of a gradient, on an opaque ground.
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20">)"
+        R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#13579b"/>)"
+        R"(<stop offset="1" stop-color="#fdb975"/></linearGradient></defs>)"
+        R"(<rect width="30" height="20" fill="#ffffff"/>)"
+        R"svg(<rect width="30" height="20" fill="url(#g)"/></svg>)svg";
+    const Raster raster = rasterise(svg, 300, 200);
+    ASSERT_TRUE(raster.surface);
+    ASSERT_TRUE(raster.opaque);
+    EXPECT_EQ(raster.surface->format->format, SDL_PIXELFORMAT_RGB888);
+
+    SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(data, 300, 200);
+    SDL_RWclose(data);
+    ASSERT_TRUE(loaded);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    ASSERT_TRUE(converted);
+    ASSERT_EQ(converted->pitch, raster.surface->pitch);
+    EXPECT_EQ(std::memcmp(converted->pixels, raster.surface->pixels,
+                          static_cast<std::size_t>(converted->pitch) * 200),
+              0);
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(loaded);
+    SDL_FreeSurface(raster.surface);
 }
 
 TEST_F(ArtRasteriserTest, NeverWaitsForArtUnderWayAndSaysWhenItHasArrived) {
