@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/ShownInput.h"
+#include "platform/launch/SeedValue.h"
 
 namespace pomelo::platform {
 
@@ -57,14 +58,9 @@ Complaint scriptOnStandardInput(Options& options, const std::string&) {
 }
 
 Complaint readSeed(Options& options, const std::string& value) {
-    std::uint64_t seed = 0;
-    const char* end = value.data() + value.size();
-    const auto result = std::from_chars(value.data(), end, seed);
-    if (value.empty() || result.ec != std::errc() || result.ptr != end) {
-        return shownInput(value) + " is not a seed (0 to " +
-               std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")";
-    }
-    options.seed = seed;
+    SeedValue read = readSeedValue(value);
+    if (read.complaint) return std::move(read.complaint);
+    options.seed = read.seed;
     return std::nullopt;
 }
 

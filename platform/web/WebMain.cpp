@@ -17,6 +17,7 @@
 #include "platform/launch/CommandLine.h"
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/Launch.h"
+#include "platform/launch/SeedValue.h"
 #include "platform/launch/TextFile.h"
 #include "platform/web/BrowserFrontEnd.h"
 #include "platform/web/PageBridge.h"
@@ -106,11 +107,11 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch(const char* seedText, int seedLength, in
     }
     if (seed) {
         // The desktop's rules for --seed, and its message.
-        const ParsedCommandLine parsed = parseCommandLine({"--seed", std::string(*seed)});
-        if (parsed.error) {
-            web::showMessage(app, parsed.error->message);
+        const SeedValue read = readSeedValue(*seed);
+        if (read.complaint) {
+            web::showMessage(app, seedMessage(*read.complaint));
         } else {
-            settings.seed = parsed.options.seed;
+            settings.seed = read.seed;
         }
     }
     if (script) {
