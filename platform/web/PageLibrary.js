@@ -230,6 +230,9 @@ mergeInto(LibraryManager.library, {
   pomelo_page_start__deps: ['$PomeloPage'],
   pomelo_page_start: function() {
     PomeloPage.rasters = new Map();
+    // The rasters that index.html drew while the game downloaded, by the same keys.
+    var drawn = window.pomeloRasters || {};
+    Object.keys(drawn).forEach(function(key) { PomeloPage.rasters.set(key, drawn[key]); });
     // The images that index.html downloaded beside the game (the title's) are the game's.
     var handed = window.pomeloImages || {};
     Object.keys(handed).forEach(function(key) {
