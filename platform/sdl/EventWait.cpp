@@ -39,11 +39,12 @@ bool EventWait::wait(SDL_Event& event, std::optional<Nanoseconds> deadline, Nano
         if (check && *check <= now) return pumpAndTake(event, now);
         if (check && (!deadline || *check < *deadline)) deadline = check;
     }
-    // Events SDL has queued already (a call on this thread made them), or that Xlib read off
-    // the connection while presenting, would not make the connection readable.
+    // Events SDL has queued already (a call on this thread made them), or that were read off
+    // the connection while presenting, would not make the connection readable. Those that XCB
+    // read while waiting for a reply sit in its own queue, which Xlib counts only once asked
+    // to read: XPending flushes, moves them over and reads what has come, without blocking.
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-    if (XEventsQueued(display_, QueuedAlready) == 0) {
-        XFlush(display_);
+    if (XPending(display_) == 0) {
         // poll passes over a negative descriptor: no wake-up or no input, no wait for it.
         pollfd fds[5] = {{connection_, POLLIN, 0},
                          {quitSignalFd(), POLLIN, 0},

@@ -6,6 +6,7 @@ Used by the end-to-end tests; needs Xvfb, xdotool and ImageMagick (tools/install
 import json
 import os
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -50,8 +51,11 @@ class WindowManager:
 
     def __init__(self, display):
         self.display = display
+        # What openbox says goes to a file, read only should it stop: a pipe nobody drains
+        # could fill and hold it up.
+        self.errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(["openbox", "--sm-disable"], env=display.env(),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=self.errors)
         # Openbox owns the screen once it has set its supporting-window property on the root.
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -59,13 +63,17 @@ class WindowManager:
                                   capture_output=True, text=True)
             if "window id" in done.stdout:
                 return
-            check(self.process.poll() is None, "openbox exited")
+            if self.process.poll() is not None:
+                self.errors.seek(0)
+                raise Failure(f"openbox exited with status {self.process.returncode}: "
+                              f"{self.errors.read().strip()!r}")
             time.sleep(0.05)
         raise Failure("openbox did not start")
 
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+        self.errors.close()
 
 
 class Game:
