@@ -128,6 +128,9 @@ struct ArtRasteriser::Shared {
     std::condition_variable changed;
     std::deque<Key> queue;
     std::map<Key, Job> jobs;
+    std::optional<RasterCache> cache;
+    std::set<Key> kept;  // what the cache keeps across launches
+    std::size_t fromCache = 0;
     bool stopping = false;
     int arrival[2] = {-1, -1};
 };
@@ -222,6 +225,20 @@ std::optional<Raster> ArtRasteriser::take(const std::string& name, int width, in
     return std::nullopt;
 }
 
+void ArtRasteriser::keepAcrossLaunches(const RasterCache& cache,
+                                       const std::vector<Request>& requests) {
+    cache.keepOnly(requests);
+    std::lock_guard lock(shared_->mutex);
+    shared_->cache = cache;
+    shared_->kept.clear();
+    for (const Request& r : requests) shared_->kept.insert(keyOf(r));
+}
+
+std::size_t ArtRasteriser::takenFromCache() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->fromCache;
+}
+
 int ArtRasteriser::arrivalFd() const {
     return shared_->arrival[0];
 }
@@ -253,13 +270,22 @@ void ArtRasteriser::work(const std::shared_ptr<Shared>& shared) {
         const Key key = shared->queue.front();
         shared->queue.pop_front();
         shared->jobs[key].state = Shared::State::underWay;
+        const std::optional<RasterCache> cache =
+            shared->kept.count(key) != 0 ? shared->cache : std::nullopt;
         lock.unlock();
         const auto& [name, width, height] = key;
         // What cannot be read comes back as nothing; the drawing thread says why when it asks.
         const std::optional<std::string> svg =
             readAssetFile(shared->assetDir / (name + ".svg")).text;
-        const Raster raster = svg ? rasterise(*svg, width, height) : Raster{};
+        std::optional<Raster> stored;
+        if (cache && svg) stored = cache->load(name, width, height, *svg);
+        const Raster raster = stored ? *stored : svg ? rasterise(*svg, width, height) : Raster{};
+        // The pixels are written out before the raster is handed over; the slow part, the
+        // sync, after.
+        RasterCache::Written written;
+        if (cache && svg && !stored) written = cache->store(name, width, height, *svg, raster);
         lock.lock();
+        if (stored) ++shared->fromCache;
         Shared::Job& job = shared->jobs[key];
         if (shared->stopping || job.withdrawn) {
             if (raster.surface) SDL_FreeSurface(raster.surface);
@@ -270,6 +296,9 @@ void ArtRasteriser::work(const std::shared_ptr<Shared>& shared) {
         job.raster = raster;
         job.state = Shared::State::done;
         if (job.wanted) shared->signalArrival();
+        lock.unlock();
+        written.commit();
+        lock.lock();
     }
 }
 

@@ -24,28 +24,18 @@
 #include <vector>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/Raster.h"
+#include "platform/sdl/RasterCache.h"
 #include "platform/sdl/Viewport.h"
 
 namespace pomelo::platform::sdl {
-
-// One image rasterised: its pixels, and whether every one is opaque (then in a format without
-// alpha, which a software renderer copies without blending).
-struct Raster {
-    SDL_Surface* surface = nullptr;  // null when the SVG cannot be drawn
-    bool opaque = false;
-};
 
 // Rasterises `svg` to `width` x `height` pixels, stretched to fill them.
 Raster rasterise(const std::string& svg, int width, int height);
 
 class ArtRasteriser {
   public:
-    struct Request {
-        std::string name;  // assets/NAME.svg
-        int width = 0;
-        int height = 0;
-        friend bool operator==(const Request&, const Request&) = default;
-    };
+    using Request = ArtRequest;
 
     explicit ArtRasteriser(std::filesystem::path assetDir);
     ~ArtRasteriser();
@@ -62,6 +52,14 @@ class ArtRasteriser {
     // second take() asks for it again). Otherwise nothing, at once: it goes to the front of the
     // queue (asked for now if it never was), and arrivalFd() becomes readable when it is ready.
     std::optional<Raster> take(const std::string& name, int width, int height);
+
+    // Keeps the rasters of `requests` from one launch to the next in `cache`: each comes from
+    // there when an earlier launch stored it, and is stored once made. The cache then holds
+    // these alone. Asked before they are requested, so that the worker knows them.
+    void keepAcrossLaunches(const RasterCache& cache, const std::vector<Request>& requests);
+
+    // How many rasters came from the cache rather than the rasteriser, since this was made.
+    std::size_t takenFromCache() const;
 
     // Readable once art that take() did not find ready has been rasterised.
     int arrivalFd() const;

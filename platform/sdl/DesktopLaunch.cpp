@@ -27,6 +27,7 @@
 #include "platform/sdl/DesktopFrontEnd.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/QuitSignals.h"
+#include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -122,7 +123,8 @@ Viewport expectedViewport(const WindowOptions& options) {
 // Once the display is known, before the window opens: art of a guessed scale that the window
 // will not open at (a scale asked for that does not fit, a display far from the usual size) is
 // let go, and that of the scale it will open at asked for instead.
-void aimArtAtTheDisplay(ArtRasteriser& art, const DrawList& picture, const Viewport& guessed,
+void aimArtAtTheDisplay(ArtRasteriser& art, const std::optional<RasterCache>& cache,
+                        const DrawList& picture, const Viewport& guessed,
                         const WindowOptions& options, const AppInfo& app) {
     if (options.fullscreen) return;
     const Viewport opening = viewportAtScale(
@@ -131,7 +133,18 @@ void aimArtAtTheDisplay(ArtRasteriser& art, const DrawList& picture, const Viewp
     if (opening == guessed) return;
     std::vector<ArtRasteriser::Request> requests;
     appendArtRequests(requests, picture, opening);
+    if (cache) art.keepAcrossLaunches(*cache, requests);
     art.replace(requests);
+}
+
+// The first picture's art at `viewport`, kept from one launch to the next where the user has a
+// cache directory, and asked for.
+void requestFirstArt(ArtRasteriser& art, const std::optional<RasterCache>& cache,
+                     const DrawList& picture, const Viewport& viewport) {
+    std::vector<ArtRasteriser::Request> requests;
+    appendArtRequests(requests, picture, viewport);
+    if (cache) art.keepAcrossLaunches(*cache, requests);
+    art.request(requests);
 }
 
 // What the command line names is read before any window opens, so that a mistake in it is a
@@ -249,7 +262,10 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     ArtRasteriser art(*assets.dir);
     const ArtSchedule schedule = ArtSchedule::explore(app.loader);
     const Viewport guessed = expectedViewport(windowOptions);
-    requestArt(art, schedule.firstPicture(), guessed);
+    std::optional<RasterCache> cache;
+    if (const std::optional<std::filesystem::path> dir = RasterCache::userDir())
+        cache.emplace(*dir);
+    requestFirstArt(art, cache, schedule.firstPicture(), guessed);
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 
@@ -261,7 +277,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     }
     if (quitRequested()) return kExitOk;
     if (!canOpenWindows(sdl, app)) return kExitCannotPlay;
-    aimArtAtTheDisplay(art, schedule.firstPicture(), guessed, windowOptions, app);
+    aimArtAtTheDisplay(art, cache, schedule.firstPicture(), guessed, windowOptions, app);
     std::unique_ptr<SdlWindow> window = openGameWindow(windowOptions, app);
     if (!window) return kExitCannotPlay;
     if (quitRequested()) return kExitOk;

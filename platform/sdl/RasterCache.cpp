@@ -1,0 +1,238 @@
+#include "platform/sdl/RasterCache.h"
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace pomelo::platform::sdl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<char, 8> kMagic = {'P', 'O', 'M', 'R', 'A', 'S', 'T', '1'};
+constexpr const char* kSuffix = ".raster";
+
+// What a stored raster says of itself, before its rows of width * 4 bytes.
+struct Header {
+    std::array<char, 8> magic = kMagic;
+    std::uint32_t askedWidth = 0;   // the size asked for; the rasteriser may keep the
+    std::uint32_t askedHeight = 0;  // image's proportions inside it
+    std::uint32_t width = 0;        // the pixels'
+    std::uint32_t height = 0;
+    std::uint32_t format = 0;  // an SDL_PixelFormatEnum of 4 bytes a pixel
+    std::uint32_t opaque = 0;
+    std::uint64_t source = 0;      // the SVG source's digest
+    std::uint64_t rasteriser = 0;  // SDL_image's version, which the pixels depend on
+};
+
+// FNV-1a: a source that changes by a byte gets another digest.
+std::uint64_t digestOf(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The version built against (the window links SDL_image's archive): IMG_Linked_Version would
+// pull in every decoder the archive has.
+constexpr std::uint64_t kRasteriserVersion = (std::uint64_t{SDL_IMAGE_MAJOR_VERSION} << 32) |
+                                             (std::uint64_t{SDL_IMAGE_MINOR_VERSION} << 16) |
+                                             SDL_IMAGE_PATCHLEVEL;
+
+bool isStoredFormat(std::uint32_t format) {
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ABGR8888;
+}
+
+bool readAll(int fd, void* into, std::size_t size) {
+    auto* at = static_cast<char*>(into);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, at, size);
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* from, std::size_t size) {
+    const auto* at = static_cast<const char*>(from);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, at, size);
+        if (put <= 0) return false;
+        at += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::optional<fs::path> RasterCache::userDir() {
+    // The XDG base directories: a relative path there is to be ignored.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return fs::path(cache) / "pomelo" / "rasters";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return fs::path(home) / ".cache" / "pomelo" / "rasters";
+    return std::nullopt;
+}
+
+fs::path RasterCache::fileOf(const std::string& name, int width, int height) const {
+    // Asset names may have folders (icon/pomelo): one flat directory all the same.
+    std::string flat = name;
+    std::replace(flat.begin(), flat.end(), '/', '-');
+    return dir_ / (flat + "-" + std::to_string(width) + "x" + std::to_string(height) + kSuffix);
+}
+
+std::optional<Raster> RasterCache::load(const std::string& name, int width, int height,
+                                        std::string_view svg) const {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    // Not blocked by a named pipe left in its place: only a regular file is read.
+    const Descriptor file{
+        ::open(fileOf(name, width, height).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) return std::nullopt;
+    struct stat info {};
+    Header header;
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !readAll(file.fd, &header, sizeof header)) {
+        return std::nullopt;
+    }
+    // The pixels fit in the size asked for.
+    if (header.magic != kMagic || header.askedWidth != static_cast<std::uint32_t>(width) ||
+        header.askedHeight != static_cast<std::uint32_t>(height) || header.width == 0 ||
+        header.height == 0 || header.width > header.askedWidth ||
+        header.height > header.askedHeight || !isStoredFormat(header.format) || header.opaque > 1 ||
+        header.source != digestOf(svg) || header.rasteriser != kRasteriserVersion) {
+        return std::nullopt;
+    }
+    const auto rowBytes = static_cast<std::size_t>(header.width) * 4;
+    const std::size_t pixelBytes = rowBytes * header.height;
+    if (static_cast<std::size_t>(info.st_size) != sizeof header + pixelBytes) return std::nullopt;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(header.width), static_cast<int>(header.height), 32, header.format);
+    if (!surface) return std::nullopt;
+    auto* pixels = static_cast<char*>(surface->pixels);
+    bool whole = true;
+    if (static_cast<std::size_t>(surface->pitch) == rowBytes) {
+        whole = readAll(file.fd, pixels, pixelBytes);
+    } else {
+        for (int y = 0; whole && y < surface->h; ++y)
+            whole = readAll(file.fd, pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                            rowBytes);
+    }
+    if (!whole) {
+        SDL_FreeSurface(surface);
+        return std::nullopt;
+    }
+    return Raster{surface, header.opaque == 1};
+}
+
+RasterCache::Written::Written(int fd, std::string temporary, fs::path final)
+    : fd_(fd), temporary_(std::move(temporary)), final_(std::move(final)) {}
+
+RasterCache::Written::Written(Written&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      temporary_(std::move(other.temporary_)),
+      final_(std::move(other.final_)) {}
+
+RasterCache::Written& RasterCache::Written::operator=(Written&& other) noexcept {
+    if (this != &other) {
+        drop();
+        fd_ = std::exchange(other.fd_, -1);
+        temporary_ = std::move(other.temporary_);
+        final_ = std::move(other.final_);
+    }
+    return *this;
+}
+
+RasterCache::Written::~Written() {
+    drop();
+}
+
+void RasterCache::Written::drop() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+}
+
+void RasterCache::Written::commit() {
+    if (fd_ < 0) return;
+    if (::fdatasync(fd_) != 0 || ::rename(temporary_.c_str(), final_.c_str()) != 0) {
+        drop();
+        return;
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+RasterCache::Written RasterCache::store(const std::string& name, int width, int height,
+                                        std::string_view svg, const Raster& raster) const {
+    SDL_Surface* surface = raster.surface;
+    if (!surface || surface->w <= 0 || surface->h <= 0 || surface->w > width ||
+        surface->h > height || SDL_MUSTLOCK(surface) || !isStoredFormat(surface->format->format)) {
+        return {};
+    }
+    std::error_code ignored;
+    fs::create_directories(dir_, ignored);
+    std::string temporary = (dir_ / ".writing-XXXXXX").string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    Written written(fd, temporary, fileOf(name, width, height));
+    Header header;
+    header.askedWidth = static_cast<std::uint32_t>(width);
+    header.askedHeight = static_cast<std::uint32_t>(height);
+    header.width = static_cast<std::uint32_t>(surface->w);
+    header.height = static_cast<std::uint32_t>(surface->h);
+    header.format = surface->format->format;
+    header.opaque = raster.opaque ? 1 : 0;
+    header.source = digestOf(svg);
+    header.rasteriser = kRasteriserVersion;
+    const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
+    bool whole = writeAll(fd, &header, sizeof header);
+    for (int y = 0; whole && y < surface->h; ++y) {
+        whole = writeAll(fd,
+                         static_cast<const char*>(surface->pixels) +
+                             static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                         rowBytes);
+    }
+    if (!whole) return {};
+    return written;
+}
+
+void RasterCache::keepOnly(const std::vector<ArtRequest>& kept) const {
+    std::vector<fs::path> keep;
+    for (const ArtRequest& request : kept)
+        keep.push_back(fileOf(request.name, request.width, request.height));
+    std::error_code error;
+    for (fs::directory_iterator it(dir_, error), end; !error && it != end; it.increment(error)) {
+        const fs::path& path = it->path();
+        const std::string file = path.filename().string();
+        // Only what this class writes: its rasters and the leftovers of a write cut short.
+        const bool ours = file.ends_with(kSuffix) || file.starts_with(".writing-");
+        if (ours && std::find(keep.begin(), keep.end(), path) == keep.end()) {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    }
+}
+
+}  // namespace pomelo::platform::sdl

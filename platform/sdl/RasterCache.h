@@ -1,0 +1,75 @@
+#pragma once
+
+// The first picture's rasters kept from one launch to the next, so that a window opened again
+// shows its title without rasterising its art again. Each is a file of its own, named by the
+// image and its pixel size, holding the pixels exactly as the rasteriser made them, with what
+// they were made from: the SVG source's digest and SDL_image's version. A file that does not
+// match what is asked for now, in any of these or in its length (cut short, another version's,
+// another source's, not a regular file), is a miss, and the raster is made and stored again.
+//
+// Holds one launch's worth: keepOnly() removes every file but those named, so a window opened
+// at one scale after another holds the last one's. A file is written beside its final name and
+// renamed over it once synced, so a reader finds the old file or the new one whole, also when
+// two windows start at once. Problems (a full disk, a directory that cannot be made) only cost
+// the raster being made next time: nothing is reported.
+//
+// The directory is $XDG_CACHE_HOME/pomelo/rasters, or ~/.cache/pomelo/rasters; none when neither
+// is known.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/Raster.h"
+
+namespace pomelo::platform::sdl {
+
+class RasterCache {
+  public:
+    explicit RasterCache(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+    // The user's cache directory for rasters, from the environment.
+    static std::optional<std::filesystem::path> userDir();
+
+    // The raster of `name` at `width` x `height` made from `svg`, when one is stored; the
+    // surface is the caller's.
+    std::optional<Raster> load(const std::string& name, int width, int height,
+                               std::string_view svg) const;
+    // A raster written beside its final name: it takes that name when committed (synced
+    // first, so that a crash leaves the old file or the whole new one), and is removed when
+    // dropped uncommitted.
+    class Written {
+      public:
+        Written() = default;
+        Written(int fd, std::string temporary, std::filesystem::path final);
+        Written(Written&& other) noexcept;
+        Written& operator=(Written&& other) noexcept;
+        ~Written();
+        void commit();
+
+      private:
+        void drop();
+        int fd_ = -1;
+        std::string temporary_;
+        std::filesystem::path final_;
+    };
+    // Writes `raster`, made from `svg` for `name` at `width` x `height` (its pixels may be
+    // fewer: the rasteriser keeps an image's proportions), at once, so the surface may go
+    // before the commit. Nothing is written for a surface it cannot store, or when the
+    // directory cannot be written.
+    Written store(const std::string& name, int width, int height, std::string_view svg,
+                  const Raster& raster) const;
+    // Removes every stored raster but those of `kept`.
+    void keepOnly(const std::vector<ArtRequest>& kept) const;
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    std::filesystem::path fileOf(const std::string& name, int width, int height) const;
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace pomelo::platform::sdl
