@@ -227,7 +227,7 @@ std::optional<Raster> ArtRasteriser::take(const std::string& name, int width, in
 
 void ArtRasteriser::keepAcrossLaunches(const RasterCache& cache,
                                        const std::vector<Request>& requests) {
-    cache.keepOnly(requests);
+    cache.makeRoomFor(requests);
     std::lock_guard lock(shared_->mutex);
     shared_->cache = cache;
     shared_->kept.clear();

@@ -54,8 +54,8 @@ class ArtRasteriser {
     std::optional<Raster> take(const std::string& name, int width, int height);
 
     // Keeps the rasters of `requests` from one launch to the next in `cache`: each comes from
-    // there when an earlier launch stored it, and is stored once made. The cache then holds
-    // these alone. Asked before they are requested, so that the worker knows them.
+    // there when an earlier launch stored it, and is stored once made. Room is made for them in the
+    // cache first. Asked before they are requested, so that the worker knows them.
     void keepAcrossLaunches(const RasterCache& cache, const std::vector<Request>& requests);
 
     // How many rasters came from the cache rather than the rasteriser, since this was made.

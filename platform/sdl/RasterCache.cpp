@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +143,8 @@ std::optional<Raster> RasterCache::load(const std::string& name, int width, int 
         SDL_FreeSurface(surface);
         return std::nullopt;
     }
+    // Used now: the last to go when room is made.
+    ::futimens(file.fd, nullptr);
     return Raster{surface, header.opaque == 1};
 }
 
@@ -218,20 +221,44 @@ RasterCache::Written RasterCache::store(const std::string& name, int width, int 
     return written;
 }
 
-void RasterCache::keepOnly(const std::vector<ArtRequest>& kept) const {
+void RasterCache::makeRoomFor(const std::vector<ArtRequest>& kept) const {
     std::vector<fs::path> keep;
     for (const ArtRequest& request : kept)
         keep.push_back(fileOf(request.name, request.width, request.height));
+    struct Stored {
+        fs::path path;
+        fs::file_time_type used;
+        std::uintmax_t size;
+    };
+    std::vector<Stored> others;
+    std::uintmax_t total = 0;
+    const fs::file_time_type now = fs::file_time_type::clock::now();
     std::error_code error;
     for (fs::directory_iterator it(dir_, error), end; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
         const std::string file = path.filename().string();
-        // Only what this class writes: its rasters and the leftovers of a write cut short.
-        const bool ours = file.ends_with(kSuffix) || file.starts_with(".writing-");
-        if (ours && std::find(keep.begin(), keep.end(), path) == keep.end()) {
-            std::error_code ignored;
-            fs::remove(path, ignored);
+        std::error_code unreadable;
+        const fs::file_time_type used = fs::last_write_time(path, unreadable);
+        if (unreadable) continue;
+        // What a write cut short left behind; one under way now is another window's.
+        if (file.starts_with(".writing-")) {
+            if (now - used > std::chrono::minutes(1)) fs::remove(path, unreadable);
+            continue;
         }
+        // Only what this class writes.
+        if (!file.ends_with(kSuffix)) continue;
+        const std::uintmax_t size = fs::file_size(path, unreadable);
+        if (unreadable) continue;
+        total += size;
+        if (std::find(keep.begin(), keep.end(), path) == keep.end())
+            others.push_back({path, used, size});
+    }
+    std::sort(others.begin(), others.end(),
+              [](const Stored& a, const Stored& b) { return a.used < b.used; });
+    for (const Stored& stored : others) {
+        if (total <= budget_) break;
+        std::error_code ignored;
+        if (fs::remove(stored.path, ignored)) total -= stored.size;
     }
 }
 

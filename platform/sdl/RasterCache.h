@@ -7,15 +7,18 @@
 // match what is asked for now, in any of these or in its length (cut short, another version's,
 // another source's, not a regular file), is a miss, and the raster is made and stored again.
 //
-// Holds one launch's worth: keepOnly() removes every file but those named, so a window opened
-// at one scale after another holds the last one's. A file is written beside its final name and
-// renamed over it once synced, so a reader finds the old file or the new one whole, also when
-// two windows start at once. Problems (a full disk, a directory that cannot be made) only cost
-// the raster being made next time: nothing is reported.
+// Holds a bounded amount: makeRoomFor() keeps the rasters a launch is about to use and removes
+// the least recently used of the others until all of them fit in the budget, so that a window
+// opened at one scale and then another (a laptop's display and a monitor's) keeps both, while
+// one opened at scale after scale holds no more than the budget. A file is written beside its
+// final name and renamed over it once synced, so a reader finds the old file or the new one
+// whole, also when two windows start at once. Problems (a full disk, a directory that cannot be
+// made) only cost the raster being made next time: nothing is reported.
 //
 // The directory is $XDG_CACHE_HOME/pomelo/rasters, or ~/.cache/pomelo/rasters; none when neither
 // is known.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +31,11 @@ namespace pomelo::platform::sdl {
 
 class RasterCache {
   public:
-    explicit RasterCache(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    // Enough for the first picture at scales 2 and 4 together, with room to spare.
+    static constexpr std::uintmax_t kBudget = 32u << 20;
+
+    explicit RasterCache(std::filesystem::path dir, std::uintmax_t budget = kBudget)
+        : dir_(std::move(dir)), budget_(budget) {}
 
     // The user's cache directory for rasters, from the environment.
     static std::optional<std::filesystem::path> userDir();
@@ -61,8 +68,9 @@ class RasterCache {
     // directory cannot be written.
     Written store(const std::string& name, int width, int height, std::string_view svg,
                   const Raster& raster) const;
-    // Removes every stored raster but those of `kept`.
-    void keepOnly(const std::vector<ArtRequest>& kept) const;
+    // Removes the least recently used rasters other than those of `kept` until what is stored
+    // fits in the budget; a raster is used when stored or loaded.
+    void makeRoomFor(const std::vector<ArtRequest>& kept) const;
 
     const std::filesystem::path& dir() const { return dir_; }
 
@@ -70,6 +78,7 @@ class RasterCache {
     std::filesystem::path fileOf(const std::string& name, int width, int height) const;
 
     std::filesystem::path dir_;
+    std::uintmax_t budget_;
 };
 
 }  // namespace pomelo::platform::sdl

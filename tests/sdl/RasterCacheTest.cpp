@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -110,19 +111,45 @@ TEST_F(RasterCacheTest, AWriteNotCommittedLeavesNothingAndTheOldFileStands) {
     SDL_FreeSurface(first.surface);
 }
 
-TEST_F(RasterCacheTest, KeepsOnlyTheRastersNamedAndNothingElseOfOurs) {
-    const RasterCache cache(dir_);
-    for (const int width : {40, 60, 80}) {
-        const Raster made = rasterise(kSolid, width, 20);
-        cache.store("solid", width, 20, kSolid, made).commit();
-        SDL_FreeSurface(made.surface);
+TEST_F(RasterCacheTest, MakesRoomByRemovingTheLeastRecentlyUsedAndNothingElse) {
+    fs::create_directories(dir_);
+    const Raster made = rasterise(kSolid, 40, 20);
+    const auto size = [&] {
+        RasterCache(dir_).store("probe", 40, 20, kSolid, made).commit();
+        const auto bytes = fs::file_size(dir_ / "probe-40x20.raster");
+        fs::remove(dir_ / "probe-40x20.raster");
+        return bytes;
+    }();
+    // Room for two of the three.
+    const RasterCache cache(dir_, 2 * size);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    int age = 3;
+    for (const char* name : {"a", "b", "c"}) {
+        cache.store(name, 40, 20, kSolid, made).commit();
+        fs::last_write_time(dir_ / (std::string(name) + "-40x20.raster"),
+                            longAgo - std::chrono::minutes(age--));
     }
+    SDL_FreeSurface(made.surface);
+    // a, the oldest written, is used again: b is now the least recently used.
+    const std::optional<Raster> used = cache.load("a", 40, 20, kSolid);
+    ASSERT_TRUE(used);
+    SDL_FreeSurface(used->surface);
     std::ofstream(dir_ / "notes.txt") << "not a raster";
-    cache.keepOnly({{"solid", 60, 20}});
-    EXPECT_FALSE(fs::exists(dir_ / "solid-40x20.raster"));
-    EXPECT_TRUE(fs::exists(dir_ / "solid-60x20.raster"));
-    EXPECT_FALSE(fs::exists(dir_ / "solid-80x20.raster"));
-    EXPECT_TRUE(fs::exists(dir_ / "notes.txt")) << "a file the cache did not write went too";
+    std::ofstream(dir_ / ".writing-old") << "cut short";
+    fs::last_write_time(dir_ / ".writing-old", longAgo);
+    std::ofstream(dir_ / ".writing-now") << "another window's, under way";
+
+    cache.makeRoomFor({{"c", 40, 20}});
+    EXPECT_TRUE(fs::exists(dir_ / "a-40x20.raster"));
+    EXPECT_FALSE(fs::exists(dir_ / "b-40x20.raster"));
+    EXPECT_TRUE(fs::exists(dir_ / "c-40x20.raster")) << "the raster about to be used went";
+    EXPECT_TRUE(fs::exists(dir_ / "notes.txt")) << "a file the cache did not write went";
+    EXPECT_FALSE(fs::exists(dir_ / ".writing-old"));
+    EXPECT_TRUE(fs::exists(dir_ / ".writing-now"));
+    // Within the budget, nothing more goes.
+    cache.makeRoomFor({});
+    EXPECT_TRUE(fs::exists(dir_ / "a-40x20.raster"));
+    EXPECT_TRUE(fs::exists(dir_ / "c-40x20.raster"));
 }
 
 TEST_F(RasterCacheTest, TheNextLaunchTakesItsArtFromTheCacheUntilTheArtChanges) {
