@@ -210,12 +210,17 @@ RasterCache::Written RasterCache::store(const std::string& name, int width, int 
     header.source = digestOf(svg);
     header.rasteriser = kRasteriserVersion;
     const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
+    // One write for the pixels where their rows lie end to end, as the rasteriser's do.
     bool whole = writeAll(fd, &header, sizeof header);
-    for (int y = 0; whole && y < surface->h; ++y) {
-        whole = writeAll(fd,
-                         static_cast<const char*>(surface->pixels) +
-                             static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                         rowBytes);
+    if (static_cast<std::size_t>(surface->pitch) == rowBytes) {
+        whole = whole && writeAll(fd, surface->pixels, rowBytes * header.height);
+    } else {
+        for (int y = 0; whole && y < surface->h; ++y) {
+            whole = writeAll(fd,
+                             static_cast<const char*>(surface->pixels) +
+                                 static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                             rowBytes);
+        }
     }
     if (!whole) return {};
     return written;
