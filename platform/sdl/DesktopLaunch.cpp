@@ -120,6 +120,18 @@ Viewport expectedViewport(const WindowOptions& options) {
     return viewportAtScale(options.scale.value_or(kUsualScale));
 }
 
+// The first picture's art at `viewport`, kept from one launch to the next where the user has a
+// cache directory: the requests to make for it.
+std::vector<ArtRasteriser::Request> keptFirstArt(ArtRasteriser& art,
+                                                 const std::optional<RasterCache>& cache,
+                                                 const DrawList& picture,
+                                                 const Viewport& viewport) {
+    std::vector<ArtRasteriser::Request> requests;
+    appendArtRequests(requests, picture, viewport);
+    if (cache) art.keepAcrossLaunches(*cache, requests);
+    return requests;
+}
+
 // Once the display is known, before the window opens: art of a guessed scale that the window
 // will not open at (a scale asked for that does not fit, a display far from the usual size) is
 // let go, and that of the scale it will open at asked for instead.
@@ -131,20 +143,7 @@ void aimArtAtTheDisplay(ArtRasteriser& art, const std::optional<RasterCache>& ca
         SdlWindow::scaleToOpen({app.title, Window::kScreenBounds.size, options.scale, false})
             .scale);
     if (opening == guessed) return;
-    std::vector<ArtRasteriser::Request> requests;
-    appendArtRequests(requests, picture, opening);
-    if (cache) art.keepAcrossLaunches(*cache, requests);
-    art.replace(requests);
-}
-
-// The first picture's art at `viewport`, kept from one launch to the next where the user has a
-// cache directory, and asked for.
-void requestFirstArt(ArtRasteriser& art, const std::optional<RasterCache>& cache,
-                     const DrawList& picture, const Viewport& viewport) {
-    std::vector<ArtRasteriser::Request> requests;
-    appendArtRequests(requests, picture, viewport);
-    if (cache) art.keepAcrossLaunches(*cache, requests);
-    art.request(requests);
+    art.replace(keptFirstArt(art, cache, picture, opening));
 }
 
 // What the command line names is read before any window opens, so that a mistake in it is a
@@ -265,7 +264,7 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     std::optional<RasterCache> cache;
     if (const std::optional<std::filesystem::path> dir = RasterCache::userDir())
         cache.emplace(*dir);
-    requestFirstArt(art, cache, schedule.firstPicture(), guessed);
+    art.request(keptFirstArt(art, cache, schedule.firstPicture(), guessed));
     // Fontconfig reads its whole configuration: that too runs while SDL starts.
     std::future<LocatedFonts> fontSearch = std::async(std::launch::async, locateFonts);
 

@@ -72,8 +72,6 @@ class RasterCache {
     // fits in the budget; a raster is used when stored or loaded.
     void makeRoomFor(const std::vector<ArtRequest>& kept) const;
 
-    const std::filesystem::path& dir() const { return dir_; }
-
   private:
     std::filesystem::path fileOf(const std::string& name, int width, int height) const;
 
