@@ -93,12 +93,15 @@ Raster rasterise(const std::string& svg, int width, int height) {
 }
 
 struct ArtRasteriser::Shared {
-    enum class State { queued, underWay, done };
+    // onDisk: stored in the cache, nothing held; take() reads it back.
+    enum class State { queued, underWay, done, onDisk };
     struct Job {
         State state = State::queued;
         Raster raster;
-        bool wanted = false;     // a take() found it not ready: its arrival wakes the taker
-        bool withdrawn = false;  // under way but no longer asked for: freed when done
+        bool wanted = false;       // a take() found it not ready: its arrival wakes the taker
+        bool withdrawn = false;    // under way but no longer asked for: freed when done
+        bool toDisk = false;       // to be held on disk rather than in memory, where it can
+        std::uint64_t digest = 0;  // of the source it was made from, once on disk
     };
 
     explicit Shared(std::filesystem::path dir) : assetDir(std::move(dir)) {
@@ -115,8 +118,11 @@ struct ArtRasteriser::Shared {
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 
-    // Takes `key` off the queue (its job stays); it must be queued.
-    void unqueue(const Key& key) { queue.erase(std::find(queue.begin(), queue.end(), key)); }
+    // Takes `key` off the queue, where it is (its job stays).
+    void unqueue(const Key& key) {
+        const auto it = std::find(queue.begin(), queue.end(), key);
+        if (it != queue.end()) queue.erase(it);
+    }
     void signalArrival() const {
         const char byte = 1;
         // A full pipe is readable already.
@@ -156,24 +162,33 @@ ArtRasteriser::~ArtRasteriser() {
     }
 }
 
-void ArtRasteriser::request(const std::vector<Request>& requests) {
+void ArtRasteriser::request(const std::vector<Request>& requests, Held held) {
     {
         std::lock_guard lock(shared_->mutex);
         for (const Request& r : requests) {
             if (r.width <= 0 || r.height <= 0) continue;
             Key key = keyOf(r);
             auto [it, added] = shared_->jobs.try_emplace(key);
-            if (added) {
-                shared_->queue.push_back(std::move(key));
+            Shared::Job& job = it->second;
+            if (!added) job.withdrawn = false;
+            if (held == Held::onDisk) {
+                // One asked for in memory already stays so: the first frame's art.
+                if (added) job.toDisk = true;
             } else {
-                it->second.withdrawn = false;
+                job.toDisk = false;
+                // Wanted in memory after all: read back ahead of need.
+                if (job.state == Shared::State::onDisk) {
+                    job.state = Shared::State::queued;
+                    added = true;
+                }
             }
+            if (added) shared_->queue.push_back(std::move(key));
         }
     }
     shared_->changed.notify_all();
 }
 
-void ArtRasteriser::replace(const std::vector<Request>& requests) {
+void ArtRasteriser::replace(const std::vector<Request>& requests, Held held) {
     {
         std::set<Key> wanted;
         for (const Request& r : requests) wanted.insert(keyOf(r));
@@ -195,18 +210,41 @@ void ArtRasteriser::replace(const std::vector<Request>& requests) {
                 case Shared::State::done:
                     if (job.raster.surface) SDL_FreeSurface(job.raster.surface);
                     break;
+                case Shared::State::onDisk:
+                    break;
             }
             it = shared_->jobs.erase(it);
         }
     }
-    request(requests);
+    request(requests, held);
 }
 
 std::optional<Raster> ArtRasteriser::take(const std::string& name, int width, int height) {
     if (width <= 0 || height <= 0) return Raster{};
     std::unique_lock lock(shared_->mutex);
     const Key key{name, width, height};
-    auto [it, added] = shared_->jobs.try_emplace(key);
+    auto it = shared_->jobs.try_emplace(key).first;
+    if (it->second.state == Shared::State::onDisk) {
+        // Read on the spot: a frame that goes without it would show the screen half drawn.
+        const std::uint64_t digest = it->second.digest;
+        const std::optional<RasterCache> cache = shared_->cache;
+        lock.unlock();
+        std::optional<Raster> stored =
+            cache ? cache->load(name, width, height, digest) : std::nullopt;
+        lock.lock();
+        it = shared_->jobs.try_emplace(key).first;
+        if (stored) {
+            ++shared_->fromCache;
+            if (it->second.state == Shared::State::onDisk) shared_->jobs.erase(it);
+            return stored;
+        }
+        // Gone from the cache since (another window made room): made again, for this frame.
+        if (it->second.state == Shared::State::onDisk) {
+            it->second.state = Shared::State::queued;
+            it->second.toDisk = false;
+            shared_->queue.push_back(key);
+        }
+    }
     Shared::Job& job = it->second;
     if (job.state == Shared::State::done) {
         const Raster raster = job.raster;
@@ -215,9 +253,10 @@ std::optional<Raster> ArtRasteriser::take(const std::string& name, int width, in
     }
     job.wanted = true;
     job.withdrawn = false;
+    job.toDisk = false;
     if (job.state == Shared::State::queued) {
         // Wanted now: ahead of everything only wanted some day.
-        if (!added) shared_->unqueue(key);
+        shared_->unqueue(key);
         shared_->queue.push_front(key);
         lock.unlock();
         shared_->changed.notify_all();
@@ -257,6 +296,21 @@ std::size_t ArtRasteriser::held() const {
                       [](const auto& job) { return !job.second.withdrawn; }));
 }
 
+std::size_t ArtRasteriser::waitingOnDisk() const {
+    std::lock_guard lock(shared_->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(shared_->jobs.begin(), shared_->jobs.end(),
+                      [](const auto& job) { return job.second.state == Shared::State::onDisk; }));
+}
+
+std::size_t ArtRasteriser::readyInMemory() const {
+    std::lock_guard lock(shared_->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(shared_->jobs.begin(), shared_->jobs.end(), [](const auto& job) {
+            return job.second.state == Shared::State::done && !job.second.withdrawn;
+        }));
+}
+
 void ArtRasteriser::work(const std::shared_ptr<Shared>& shared) {
     // SDL keeps the reason for a failure (an SVG it cannot draw) in storage of this thread's
     // own, which no thread of ours but SDL's frees by itself.
@@ -269,28 +323,54 @@ void ArtRasteriser::work(const std::shared_ptr<Shared>& shared) {
         if (shared->stopping) return;
         const Key key = shared->queue.front();
         shared->queue.pop_front();
-        shared->jobs[key].state = Shared::State::underWay;
+        Shared::Job& started = shared->jobs[key];
+        started.state = Shared::State::underWay;
+        const bool toDisk = started.toDisk && !started.wanted && shared->cache;
         const std::optional<RasterCache> cache =
-            shared->kept.count(key) != 0 ? shared->cache : std::nullopt;
+            toDisk || shared->kept.count(key) != 0 ? shared->cache : std::nullopt;
         lock.unlock();
         const auto& [name, width, height] = key;
         // What cannot be read comes back as nothing; the drawing thread says why when it asks.
         const std::optional<std::string> svg =
             readAssetFile(shared->assetDir / (name + ".svg")).text;
+        const std::uint64_t digest = svg ? RasterCache::digestOf(*svg) : 0;
+        // Held on disk and stored already: nothing to make or read.
+        bool onDisk = toDisk && svg && cache->holds(name, width, height, digest);
         std::optional<Raster> stored;
-        if (cache && svg) stored = cache->load(name, width, height, *svg);
-        const Raster raster = stored ? *stored : svg ? rasterise(*svg, width, height) : Raster{};
-        // The pixels are written out before the raster is handed over; the slow part, the
-        // sync, after.
+        if (cache && svg && !toDisk) stored = cache->load(name, width, height, digest);
+        Raster raster;
         RasterCache::Written written;
-        if (cache && svg && !stored) written = cache->store(name, width, height, *svg, raster);
+        if (!onDisk) {
+            raster = stored ? *stored : svg ? rasterise(*svg, width, height) : Raster{};
+            // The pixels are written out before the raster is handed over; the slow part, the
+            // sync, after (or before it is let go, when it is to be held on disk).
+            if (cache && svg && !stored) written = cache->store(name, width, height, *svg, raster);
+        }
         lock.lock();
         if (stored) ++shared->fromCache;
+        if (toDisk && !onDisk && !shared->stopping && !shared->jobs[key].wanted) {
+            lock.unlock();
+            onDisk = written.commit();
+            lock.lock();
+        }
         Shared::Job& job = shared->jobs[key];
         if (shared->stopping || job.withdrawn) {
             if (raster.surface) SDL_FreeSurface(raster.surface);
             shared->jobs.erase(key);
             if (shared->stopping) return;
+            continue;
+        }
+        if (onDisk && !job.wanted) {
+            if (raster.surface) SDL_FreeSurface(raster.surface);
+            job.state = Shared::State::onDisk;
+            job.digest = digest;
+            continue;
+        }
+        if (onDisk && !raster.surface) {
+            // Wanted while its file was checked: the taker reads it.
+            job.state = Shared::State::onDisk;
+            job.digest = digest;
+            shared->signalArrival();
             continue;
         }
         job.raster = raster;

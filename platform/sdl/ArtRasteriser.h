@@ -9,7 +9,10 @@
 // itself, and frees what it made then.
 //
 // Holds only what was asked for and not taken yet: replace() lets go of the art of a scale that
-// is gone, so that a window resized again and again holds one scale's worth.
+// is gone, so that a window resized again and again holds one scale's worth. Art asked for to
+// be held on disk, where a raster cache is known (keepAcrossLaunches()), is stored there and let
+// go: take() reads it back at once, so that art a screen may need soon waits in the cache
+// rather than in memory, and no frame goes without it.
 //
 // Thread-safe. The surfaces it hands out belong to the caller.
 
@@ -36,6 +39,8 @@ Raster rasterise(const std::string& svg, int width, int height);
 class ArtRasteriser {
   public:
     using Request = ArtRequest;
+    // Where a raster waits between being made and being taken.
+    enum class Held { inMemory, onDisk };
 
     explicit ArtRasteriser(std::filesystem::path assetDir);
     ~ArtRasteriser();
@@ -43,11 +48,13 @@ class ArtRasteriser {
     ArtRasteriser& operator=(const ArtRasteriser&) = delete;
 
     // Queues these after what is queued already; one already requested is not asked again.
-    void request(const std::vector<Request>& requests);
+    // On disk only where a cache is known and the raster can be stored there; one asked for
+    // already stays where it was asked to be.
+    void request(const std::vector<Request>& requests, Held held = Held::inMemory);
     // Asks for `requests` instead of everything else not taken yet: the rest is dropped from
     // the queue, freed when ready, and freed as soon as it is ready when under way. What both
     // ask for stays where it is.
-    void replace(const std::vector<Request>& requests);
+    void replace(const std::vector<Request>& requests, Held held = Held::inMemory);
     // The raster of `name` at `width` x `height` when it is ready, handed over and forgotten (a
     // second take() asks for it again). Otherwise nothing, at once: it goes to the front of the
     // queue (asked for now if it never was), and arrivalFd() becomes readable when it is ready.
@@ -68,6 +75,9 @@ class ArtRasteriser {
 
     // How many images are asked for and not taken: queued, under way or ready.
     std::size_t held() const;
+    // How many of those are ready in memory, and how many wait in the cache.
+    std::size_t readyInMemory() const;
+    std::size_t waitingOnDisk() const;
 
   private:
     struct Shared;

@@ -47,9 +47,12 @@ int DesktopFrontEnd::run() {
         if (parts_.renderer.takeArrivedArt()) repaint();
         checkScriptAndLog();
         if (quit_) break;
+        // Before the frame that shows a new screen: the art of the one it replaces goes first.
+        scheduleArt();
         drawIfDue(now());
         // After the frame: starting SDL's game controllers holds up the first one otherwise.
         updateGamepads();
+        // And after it: the first frame's screen, and one shown while no frame was due.
         scheduleArt();
         if (parts_.reportStats) reportStats(now());
     }

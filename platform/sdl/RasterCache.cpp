@@ -35,16 +35,6 @@ struct Header {
     std::uint64_t rasteriser = 0;  // SDL_image's version, which the pixels depend on
 };
 
-// FNV-1a: a source that changes by a byte gets another digest.
-std::uint64_t digestOf(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 // The version built against (the window links SDL_image's archive): IMG_Linked_Version would
 // pull in every decoder the archive has.
 constexpr std::uint64_t kRasteriserVersion = (std::uint64_t{SDL_IMAGE_MAJOR_VERSION} << 32) |
@@ -77,14 +67,30 @@ bool writeAll(int fd, const void* from, std::size_t size) {
     return true;
 }
 
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
+}  // namespace
+
+struct RasterCache::OpenFile {
+    int fd = -1;
+    Header header;
+    OpenFile(int descriptor, const Header& read) : fd(descriptor), header(read) {}
+    OpenFile(OpenFile&& other) noexcept : fd(std::exchange(other.fd, -1)), header(other.header) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile& operator=(OpenFile&&) = delete;
+    ~OpenFile() {
         if (fd >= 0) ::close(fd);
     }
 };
 
-}  // namespace
+// FNV-1a: a source that changes by a byte gets another digest.
+std::uint64_t RasterCache::digestOf(std::string_view svg) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : svg) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 std::optional<fs::path> RasterCache::userDir() {
     // The XDG base directories: a relative path there is to be ignored.
@@ -102,48 +108,62 @@ fs::path RasterCache::fileOf(const std::string& name, int width, int height) con
     return dir_ / (flat + "-" + std::to_string(width) + "x" + std::to_string(height) + kSuffix);
 }
 
-std::optional<Raster> RasterCache::load(const std::string& name, int width, int height,
-                                        std::string_view svg) const {
+std::optional<RasterCache::OpenFile> RasterCache::open(const std::string& name, int width,
+                                                       int height, std::uint64_t digest) const {
     if (width <= 0 || height <= 0) return std::nullopt;
     // Not blocked by a named pipe left in its place: only a regular file is read.
-    const Descriptor file{
-        ::open(fileOf(name, width, height).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) return std::nullopt;
-    struct stat info {};
+    const int fd = ::open(fileOf(name, width, height).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
     Header header;
-    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !readAll(file.fd, &header, sizeof header)) {
+    OpenFile stored(fd, header);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !readAll(fd, &stored.header, sizeof stored.header)) {
         return std::nullopt;
     }
+    const Header& h = stored.header;
     // The pixels fit in the size asked for.
-    if (header.magic != kMagic || header.askedWidth != static_cast<std::uint32_t>(width) ||
-        header.askedHeight != static_cast<std::uint32_t>(height) || header.width == 0 ||
-        header.height == 0 || header.width > header.askedWidth ||
-        header.height > header.askedHeight || !isStoredFormat(header.format) || header.opaque > 1 ||
-        header.source != digestOf(svg) || header.rasteriser != kRasteriserVersion) {
+    if (h.magic != kMagic || h.askedWidth != static_cast<std::uint32_t>(width) ||
+        h.askedHeight != static_cast<std::uint32_t>(height) || h.width == 0 || h.height == 0 ||
+        h.width > h.askedWidth || h.height > h.askedHeight || !isStoredFormat(h.format) ||
+        h.opaque > 1 || h.source != digest || h.rasteriser != kRasteriserVersion) {
         return std::nullopt;
     }
+    const std::size_t pixelBytes = static_cast<std::size_t>(h.width) * 4 * h.height;
+    if (static_cast<std::size_t>(info.st_size) != sizeof h + pixelBytes) return std::nullopt;
+    // Used now: the last to go when room is made.
+    ::futimens(fd, nullptr);
+    return stored;
+}
+
+bool RasterCache::holds(const std::string& name, int width, int height,
+                        std::uint64_t digest) const {
+    return open(name, width, height, digest).has_value();
+}
+
+std::optional<Raster> RasterCache::load(const std::string& name, int width, int height,
+                                        std::uint64_t digest) const {
+    const std::optional<OpenFile> stored = open(name, width, height, digest);
+    if (!stored) return std::nullopt;
+    const Header& header = stored->header;
     const auto rowBytes = static_cast<std::size_t>(header.width) * 4;
     const std::size_t pixelBytes = rowBytes * header.height;
-    if (static_cast<std::size_t>(info.st_size) != sizeof header + pixelBytes) return std::nullopt;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(header.width), static_cast<int>(header.height), 32, header.format);
     if (!surface) return std::nullopt;
     auto* pixels = static_cast<char*>(surface->pixels);
     bool whole = true;
     if (static_cast<std::size_t>(surface->pitch) == rowBytes) {
-        whole = readAll(file.fd, pixels, pixelBytes);
+        whole = readAll(stored->fd, pixels, pixelBytes);
     } else {
         for (int y = 0; whole && y < surface->h; ++y)
-            whole = readAll(file.fd, pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+            whole = readAll(stored->fd, pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch,
                             rowBytes);
     }
     if (!whole) {
         SDL_FreeSurface(surface);
         return std::nullopt;
     }
-    // Used now: the last to go when room is made.
-    ::futimens(file.fd, nullptr);
     return Raster{surface, header.opaque == 1};
 }
 
@@ -176,14 +196,15 @@ void RasterCache::Written::drop() {
     ::unlink(temporary_.c_str());
 }
 
-void RasterCache::Written::commit() {
-    if (fd_ < 0) return;
+bool RasterCache::Written::commit() {
+    if (fd_ < 0) return false;
     if (::fdatasync(fd_) != 0 || ::rename(temporary_.c_str(), final_.c_str()) != 0) {
         drop();
-        return;
+        return false;
     }
     ::close(fd_);
     fd_ = -1;
+    return true;
 }
 
 RasterCache::Written RasterCache::store(const std::string& name, int width, int height,

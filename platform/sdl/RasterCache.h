@@ -1,9 +1,11 @@
 #pragma once
 
-// The first picture's rasters kept from one launch to the next, so that a window opened again
-// shows its title without rasterising its art again. Each is a file of its own, named by the
-// image and its pixel size, holding the pixels exactly as the rasteriser made them, with what
-// they were made from: the SVG source's digest and SDL_image's version. A file that does not
+// Rasters kept on disk: the first picture's from one launch to the next, so that a window opened
+// again shows its title without rasterising its art again, and the art of screens one press
+// away while they are not shown, so that it waits there rather than in memory. Each is a file
+// of its own, named by the image and its pixel size, holding the pixels exactly as the
+// rasteriser made them, with what they were made from: the SVG source's digest and SDL_image's
+// version. A file that does not
 // match what is asked for now, in any of these or in its length (cut short, another version's,
 // another source's, not a regular file), is a miss, and the raster is made and stored again.
 //
@@ -31,8 +33,9 @@ namespace pomelo::platform::sdl {
 
 class RasterCache {
   public:
-    // Enough for the first picture at scales 2 and 4 together, with room to spare.
-    static constexpr std::uintmax_t kBudget = 32u << 20;
+    // Enough for every screen's art at scales 2 and 4 together (about 31 MB), with room to
+    // spare.
+    static constexpr std::uintmax_t kBudget = 48u << 20;
 
     explicit RasterCache(std::filesystem::path dir, std::uintmax_t budget = kBudget)
         : dir_(std::move(dir)), budget_(budget) {}
@@ -40,10 +43,20 @@ class RasterCache {
     // The user's cache directory for rasters, from the environment.
     static std::optional<std::filesystem::path> userDir();
 
+    // What names the source a raster was made from: its SVG's digest.
+    static std::uint64_t digestOf(std::string_view svg);
+
     // The raster of `name` at `width` x `height` made from `svg`, when one is stored; the
     // surface is the caller's.
     std::optional<Raster> load(const std::string& name, int width, int height,
-                               std::string_view svg) const;
+                               std::string_view svg) const {
+        return load(name, width, height, digestOf(svg));
+    }
+    // The same, for the source of `digest`.
+    std::optional<Raster> load(const std::string& name, int width, int height,
+                               std::uint64_t digest) const;
+    // Whether that raster is stored whole, without reading its pixels; it counts as used.
+    bool holds(const std::string& name, int width, int height, std::uint64_t digest) const;
     // A raster written beside its final name: it takes that name when committed (synced
     // first, so that a crash leaves the old file or the whole new one), and is removed when
     // dropped uncommitted.
@@ -54,7 +67,8 @@ class RasterCache {
         Written(Written&& other) noexcept;
         Written& operator=(Written&& other) noexcept;
         ~Written();
-        void commit();
+        // Whether the raster now has its name (false when nothing was written).
+        bool commit();
 
       private:
         void drop();
@@ -74,6 +88,10 @@ class RasterCache {
 
   private:
     std::filesystem::path fileOf(const std::string& name, int width, int height) const;
+    struct OpenFile;
+    // The stored raster's file, open and checked against what is asked for, or none.
+    std::optional<OpenFile> open(const std::string& name, int width, int height,
+                                 std::uint64_t digest) const;
 
     std::filesystem::path dir_;
     std::uintmax_t budget_;

@@ -42,7 +42,14 @@ void SdlRenderer::setIcon(std::string name, int size) {
 
 void SdlRenderer::setArt(DrawList art) {
     art_ = std::move(art);
-    if (rasteriser_ && scale_ > 0) askForArt(last_.commands, lastViewport_);
+    if (!rasteriser_ || scale_ <= 0) return;
+    // Given before the frame that shows the screen: what the last frame drew and this art does
+    // not name belongs to a screen that cannot come back before the art is given again, and
+    // its textures go before the new screen's are made, so the two are never held together.
+    std::vector<ArtRasteriser::Request> named;
+    appendArtRequests(named, art_, lastViewport_);
+    textures_.keepOnlyImages(named);
+    askForArt({}, lastViewport_);
 }
 
 void SdlRenderer::askForArt(const DrawList& list, const Viewport& viewport) {
@@ -55,7 +62,8 @@ void SdlRenderer::askForArt(const DrawList& list, const Viewport& viewport) {
     std::erase_if(wanted, [this](const ArtRasteriser::Request& r) {
         return textures_.hasImage(r.name, r.width, r.height);
     });
-    rasteriser_->replace(wanted);
+    // Waiting in the raster cache, not in memory: a frame that wants one reads it at once.
+    rasteriser_->replace(wanted, ArtRasteriser::Held::onDisk);
 }
 
 void SdlRenderer::prepare(const DrawList& list, const Viewport& viewport) {

@@ -46,10 +46,11 @@ class SdlRenderer {
     // Draws the output: bars, then `list` inside the picture, or only the parts of them that
     // differ from the last frame. Does not present.
     void draw(const DrawList& list, const Viewport& viewport);
-    // The images the application may draw next (ArtSchedule.h): the rasteriser prepares those
-    // that have no texture yet, at the scale of the last frame now and at every scale the
-    // renderer draws at later. What an earlier call asked for and this one does not is let go,
-    // unless the last frame lacked it.
+    // The images the application may draw next (ArtSchedule.h), given before the frame that
+    // shows a new screen: the rasteriser prepares those that have no texture yet, at the scale
+    // of the last frame now and at every scale the renderer draws at later, in the raster
+    // cache where there is one. What an earlier call asked for and this one does not is let
+    // go, textures and all.
     void setArt(DrawList art);
     // The window's icon, the image `name` at `size` x `size` pixels, set on the renderer's window
     // now if it is ready, else after the first frame that finds it ready; asked for with the

@@ -75,7 +75,7 @@ TextureCache::Texture TextureCache::image(const std::string& name, int width, in
     // image as it is meanwhile, rather than a hole where the button was.
     const std::optional<Texture> made = makeImage(name, width, height, lightness);
     if (!made) return lightness == kAsItIs ? Texture{} : image(name, width, height, kAsItIs);
-    textures_.emplace(key_, Entry{*made, Kind::image, true});
+    textures_.emplace(key_, Entry{*made, Kind::image, true, {name, width, height}});
     return *made;
 }
 
@@ -111,7 +111,7 @@ TextureCache::Texture TextureCache::text(const DrawCommand& command, int pixelSi
         return it->second.texture;
     }
     const Texture made = makeText(command, pixelSize, wrap);
-    textures_.emplace(key_, Entry{made, Kind::text, true});
+    textures_.emplace(key_, Entry{made, Kind::text, true, {}});
     return made;
 }
 
@@ -247,6 +247,19 @@ void TextureCache::endFrame() {
             entry.used = false;
             ++it;
         }
+    }
+}
+
+void TextureCache::keepOnlyImages(const std::vector<ArtRequest>& kept) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Entry& entry = it->second;
+        if (entry.kind != Kind::image ||
+            std::find(kept.begin(), kept.end(), entry.image) != kept.end()) {
+            ++it;
+            continue;
+        }
+        destroyBanded(entry.texture.texture);
+        it = textures_.erase(it);
     }
 }
 

@@ -79,6 +79,9 @@ class TextureCache {
     void endFrame();
     // The images the next frame does not draw are freed after it.
     void scaleChanged() { scaleChanged_ = true; }
+    // Frees the images other than `kept`, at any lightness, now: the art of screens that can
+    // no longer come straight back.
+    void keepOnlyImages(const std::vector<ArtRequest>& kept);
     // Frees every texture, when the renderer has lost them.
     void clear();
     std::size_t textureCount() const { return textures_.size(); }
@@ -95,6 +98,7 @@ class TextureCache {
         Texture texture;
         Kind kind = Kind::image;
         bool used = false;
+        ArtRequest image;  // which image at which size, for an image
     };
     struct OpenFont {
         FontWeight weight = FontWeight::regular;

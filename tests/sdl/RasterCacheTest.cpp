@@ -194,5 +194,58 @@ TEST_F(RasterCacheTest, TheNextLaunchTakesItsArtFromTheCacheUntilTheArtChanges) 
     for (const Raster& r : {made, again, edited}) SDL_FreeSurface(r.surface);
 }
 
+// Polls `done` for up to a minute: the worker says nothing when art only went to the cache.
+template <typename Done>
+bool eventually(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        poll(nullptr, 0, 5);
+    }
+    return true;
+}
+
+TEST_F(RasterCacheTest, ArtHeldOnDiskWaitsThereAndIsReadBackAtOnceOrMadeAgainWhenGone) {
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets);
+    std::ofstream(assets / "solid.svg") << kSolid;
+    std::ofstream(assets / "dot.svg") << kDot;
+    const std::vector<ArtRasteriser::Request> soon{{"solid", 40, 20}, {"dot", 16, 16}};
+
+    // Without a cache there is nowhere else to keep it: in memory, as any other.
+    {
+        ArtRasteriser art(assets);
+        art.request(soon, ArtRasteriser::Held::onDisk);
+        EXPECT_TRUE(eventually([&] { return art.readyInMemory() == 2; }));
+        EXPECT_EQ(art.waitingOnDisk(), 0u);
+    }
+
+    const RasterCache cache(dir_ / "rasters");
+    ArtRasteriser art(assets);
+    art.keepAcrossLaunches(cache, {});
+    art.request(soon, ArtRasteriser::Held::onDisk);
+    ASSERT_TRUE(eventually([&] { return art.waitingOnDisk() == 2; }));
+    EXPECT_EQ(art.readyInMemory(), 0u) << "art waiting on disk is held in memory too";
+    EXPECT_EQ(art.held(), 2u);
+
+    const std::optional<Raster> solid = art.take("solid", 40, 20);
+    ASSERT_TRUE(solid) << "art waiting on disk was not read back at once";
+    const Raster made = rasterise(kSolid, 40, 20);
+    ASSERT_NE(solid->surface, nullptr);
+    EXPECT_TRUE(samePixels(solid->surface, made.surface));
+    EXPECT_EQ(solid->opaque, made.opaque);
+
+    // Another window made room: the frame goes without it, and it is made again.
+    fs::remove(dir_ / "rasters" / "dot-16x16.raster");
+    EXPECT_FALSE(art.take("dot", 16, 16));
+    pollfd arrival{art.arrivalFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&arrival, 1, 60'000), 1) << "the art never arrived";
+    const std::optional<Raster> dot = art.take("dot", 16, 16);
+    ASSERT_TRUE(dot);
+    EXPECT_NE(dot->surface, nullptr);
+    EXPECT_EQ(art.held(), 0u);
+    for (const Raster& r : {*solid, made, *dot}) SDL_FreeSurface(r.surface);
+}
+
 }  // namespace
 }  // namespace pomelo::platform::sdl

@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "platform/launch/ControlsText.h"
 #include "platform/launch/PauseSign.h"
 #include "platform/sdl/FontLocator.h"
+#include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace pomelo::platform::sdl {
@@ -219,6 +221,39 @@ TEST_F(SdlRendererTest, ScaleAfterScaleItHoldsTheArtOfOneAndABoundedSetOfFonts) 
                    text(makeRect(20, 100, 280, 60), "Cloud", TextAlignment::left)},
                   viewport_);
     EXPECT_GT(inkBox({220, 200, 560, 120}, {255, 255, 255}).w, 0);
+}
+
+TEST_F(SdlRendererTest, TheNextScreensArtWaitsInTheCacheAndTheArtOfTheOneLeftGoesFirst) {
+    std::ofstream(assets_ / "sky.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+        << R"(<rect width="10" height="10" fill="#00ff00"/></svg>)";
+    ArtRasteriser art(assets_);
+    art.keepAcrossLaunches(RasterCache(assets_ / "rasters"), {});
+    SdlRenderer renderer(sdl_, assets_, *locateFonts().files, Repaint::changed, &art);
+    const DrawList menu{image(makeRect(0, 0, 320, 480), "halves")};
+    const DrawList game{image(makeRect(0, 0, 320, 480), "sky")};
+    // The menu, drawn once its art is in; the game is one press away.
+    renderer.draw(menu, viewport_);
+    renderer.setArt({menu[0], game[0]});
+    pollfd arrival{renderer.artArrivalFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&arrival, 1, 60'000), 1) << "the menu's art never arrived";
+    renderer.takeArrivedArt();
+    renderer.draw(menu, viewport_);
+    EXPECT_EQ(pixel(300, 200), (Rgb{255, 0, 0}));
+    EXPECT_EQ(renderer.textures().textureCount(), 1u);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (art.waitingOnDisk() != 1 && std::chrono::steady_clock::now() < until)
+        poll(nullptr, 0, 5);
+    ASSERT_EQ(art.waitingOnDisk(), 1u) << "the game's art is not in the cache";
+    EXPECT_EQ(art.readyInMemory(), 0u);
+
+    // The press: the game's art is given before its first frame, and the menu's texture goes.
+    renderer.setArt({game[0]});
+    EXPECT_EQ(renderer.textures().textureCount(), 0u) << "the menu's texture is still held";
+    const std::size_t notReady = renderer.textures().imagesNotReady();
+    renderer.draw(game, viewport_);
+    EXPECT_EQ(renderer.textures().imagesNotReady(), notReady) << "the game's frame lacked art";
+    EXPECT_EQ(pixel(300, 200), (Rgb{0, 255, 0}));
 }
 
 // Hue in degrees, saturation and lightness from 0 to 1, as HSL measures them.
