@@ -48,7 +48,7 @@ void SdlRenderer::setArt(DrawList art) {
     // its textures go before the new screen's are made, so the two are never held together.
     std::vector<ArtRasteriser::Request> named;
     appendArtRequests(named, art_, lastViewport_);
-    textures_.keepOnlyImages(named);
+    textures_.screenChanged(named);
     askForArt({}, lastViewport_);
 }
 

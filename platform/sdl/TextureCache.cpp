@@ -235,8 +235,9 @@ void TextureCache::endFrame() {
     std::size_t images = 0;
     for (const auto& [key, entry] : textures_) images += entry.kind == Kind::image ? 1 : 0;
     const bool pruneImages = scaleChanged_ || images > kKept;
-    const bool pruneTexts = textures_.size() - images > kKept;
+    const bool pruneTexts = screenChanged_ || textures_.size() - images > kKept;
     scaleChanged_ = false;
+    screenChanged_ = false;
     for (auto it = textures_.begin(); it != textures_.end();) {
         Entry& entry = it->second;
         const bool prune = entry.kind == Kind::image ? pruneImages : pruneTexts;
@@ -250,7 +251,8 @@ void TextureCache::endFrame() {
     }
 }
 
-void TextureCache::keepOnlyImages(const std::vector<ArtRequest>& kept) {
+void TextureCache::screenChanged(const std::vector<ArtRequest>& kept) {
+    screenChanged_ = true;
     for (auto it = textures_.begin(); it != textures_.end();) {
         Entry& entry = it->second;
         if (entry.kind != Kind::image ||

@@ -6,7 +6,8 @@
 // alignment and wrap width) and kept while frames use it. Images and texts are kept apart: once
 // more than kKept of one kind have piled up (a score that keeps changing), those of that kind the
 // last frame did not use are freed; after scaleChanged(), every image the next frame does not use
-// goes (it was made for the old scale). Each problem is reported once.
+// goes (it was made for the old scale); screenChanged() lets go of the screen left behind. Each
+// problem is reported once.
 //
 // Images are SVG sources (assets/NAME.svg). Where an ArtRasteriser was given, every image comes
 // from it and no frame waits for one: an image that is not ready yet is drawn as nothing (and
@@ -79,9 +80,10 @@ class TextureCache {
     void endFrame();
     // The images the next frame does not draw are freed after it.
     void scaleChanged() { scaleChanged_ = true; }
-    // Frees the images other than `kept`, at any lightness, now: the art of screens that can
-    // no longer come straight back.
-    void keepOnlyImages(const std::vector<ArtRequest>& kept);
+    // Another screen is about to be drawn: the images other than `kept` (at any lightness) go
+    // now, the art of screens that can no longer come straight back, and the words the next
+    // frame does not draw go after it (the new screen's are known only as it draws them).
+    void screenChanged(const std::vector<ArtRequest>& kept);
     // Frees every texture, when the renderer has lost them.
     void clear();
     std::size_t textureCount() const { return textures_.size(); }
@@ -138,6 +140,7 @@ class TextureCache {
     std::string key_;  // reused, so that a lookup that hits allocates nothing
     std::size_t notReady_ = 0;
     bool scaleChanged_ = false;
+    bool screenChanged_ = false;
     std::function<void(std::string_view)> report_;
 };
 

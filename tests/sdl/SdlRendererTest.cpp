@@ -230,7 +230,8 @@ TEST_F(SdlRendererTest, TheNextScreensArtWaitsInTheCacheAndTheArtOfTheOneLeftGoe
     ArtRasteriser art(assets_);
     art.keepAcrossLaunches(RasterCache(assets_ / "rasters"), {});
     SdlRenderer renderer(sdl_, assets_, *locateFonts().files, Repaint::changed, &art);
-    const DrawList menu{image(makeRect(0, 0, 320, 480), "halves")};
+    const DrawList menu{image(makeRect(0, 0, 320, 480), "halves"),
+                        text(makeRect(20, 100, 280, 60), "Easy", TextAlignment::left)};
     const DrawList game{image(makeRect(0, 0, 320, 480), "sky")};
     // The menu, drawn once its art is in; the game is one press away.
     renderer.draw(menu, viewport_);
@@ -240,7 +241,7 @@ TEST_F(SdlRendererTest, TheNextScreensArtWaitsInTheCacheAndTheArtOfTheOneLeftGoe
     renderer.takeArrivedArt();
     renderer.draw(menu, viewport_);
     EXPECT_EQ(pixel(300, 200), (Rgb{255, 0, 0}));
-    EXPECT_EQ(renderer.textures().textureCount(), 1u);
+    EXPECT_EQ(renderer.textures().textureCount(), 2u);
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (art.waitingOnDisk() != 1 && std::chrono::steady_clock::now() < until)
         poll(nullptr, 0, 5);
@@ -249,11 +250,12 @@ TEST_F(SdlRendererTest, TheNextScreensArtWaitsInTheCacheAndTheArtOfTheOneLeftGoe
 
     // The press: the game's art is given before its first frame, and the menu's texture goes.
     renderer.setArt({game[0]});
-    EXPECT_EQ(renderer.textures().textureCount(), 0u) << "the menu's texture is still held";
+    EXPECT_EQ(renderer.textures().textureCount(), 1u) << "the menu's backdrop is still held";
     const std::size_t notReady = renderer.textures().imagesNotReady();
     renderer.draw(game, viewport_);
     EXPECT_EQ(renderer.textures().imagesNotReady(), notReady) << "the game's frame lacked art";
     EXPECT_EQ(pixel(300, 200), (Rgb{0, 255, 0}));
+    EXPECT_EQ(renderer.textures().textureCount(), 1u) << "the menu's words are still held";
 }
 
 // Hue in degrees, saturation and lightness from 0 to 1, as HSL measures them.
