@@ -124,24 +124,35 @@ std::vector<std::string> ArtSchedule::onePressAway(std::string_view screen) cons
     return found ? found->next : std::vector<std::string>{};
 }
 
+namespace {
+
+// Appends each image of `more` that `art` does not name at its size yet: a screen's picture
+// and its views name much of the same art.
+void appendOnce(DrawList& art, const DrawList& more) {
+    for (const DrawCommand& command : more) {
+        const bool listed = std::any_of(art.begin(), art.end(), [&](const DrawCommand& c) {
+            return c.name == command.name && c.rect.size == command.rect.size;
+        });
+        if (!listed) art.push_back(command);
+    }
+}
+
+}  // namespace
+
 DrawList ArtSchedule::artWhileShown(std::string_view screen) const {
     DrawList art;
     const Screen* found = find(screen);
     if (!found) return art;
-    // A screen's picture and its views name much of the same art: each image once, where it
-    // first comes.
-    const auto append = [&art](const DrawList& more) {
-        for (const DrawCommand& command : more) {
-            const bool listed = std::any_of(art.begin(), art.end(), [&](const DrawCommand& c) {
-                return c.name == command.name && c.rect.size == command.rect.size;
-            });
-            if (!listed) art.push_back(command);
-        }
-    };
-    append(found->art);
+    appendOnce(art, found->art);
     for (const std::string& name : found->next) {
-        if (const Screen* next = find(name)) append(next->art);
+        if (const Screen* next = find(name)) appendOnce(art, next->art);
     }
+    return art;
+}
+
+DrawList ArtSchedule::artOf(std::string_view screen) const {
+    DrawList art;
+    if (const Screen* found = find(screen)) appendOnce(art, found->art);
     return art;
 }
 

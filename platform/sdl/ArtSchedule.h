@@ -36,6 +36,8 @@ class ArtSchedule {
     // The art to have ready while `screen` is shown: its own, then that of the screens one
     // press away, in that order; nothing for a screen not found.
     DrawList artWhileShown(std::string_view screen) const;
+    // Its own alone, each image once.
+    DrawList artOf(std::string_view screen) const;
 
   private:
     struct Screen {

@@ -256,7 +256,8 @@ void DesktopFrontEnd::scheduleArt() {
     const std::string_view screen = session_.status().screen;
     if (screen.empty() || screen == artFor_) return;
     artFor_ = screen;
-    parts_.renderer.setArt(parts_.artSchedule->artWhileShown(screen));
+    parts_.renderer.setArt(parts_.artSchedule->artWhileShown(screen),
+                           parts_.artSchedule->artOf(screen));
 }
 
 void DesktopFrontEnd::present(const DrawList& list) {

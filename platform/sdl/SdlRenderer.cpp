@@ -40,15 +40,15 @@ void SdlRenderer::setIcon(std::string name, int size) {
     pickUpIcon();
 }
 
-void SdlRenderer::setArt(DrawList art) {
+void SdlRenderer::setArt(DrawList art, const DrawList& shown) {
     art_ = std::move(art);
     if (!rasteriser_ || scale_ <= 0) return;
-    // Given before the frame that shows the screen: what the last frame drew and this art does
-    // not name belongs to a screen that cannot come back before the art is given again, and
-    // its textures go before the new screen's are made, so the two are never held together.
-    std::vector<ArtRasteriser::Request> named;
-    appendArtRequests(named, art_, lastViewport_);
-    textures_.screenChanged(named);
+    // Given before the frame that shows the screen: the textures of the screen left behind go
+    // before the new screen's are made, so the two are never held together. The art of the
+    // screens one press away waits as rasters, on disk where it can.
+    std::vector<ArtRasteriser::Request> drawn;
+    appendArtRequests(drawn, shown, lastViewport_);
+    textures_.screenChanged(drawn);
     askForArt({}, lastViewport_);
 }
 

@@ -47,11 +47,12 @@ class SdlRenderer {
     // differ from the last frame. Does not present.
     void draw(const DrawList& list, const Viewport& viewport);
     // The images the application may draw next (ArtSchedule.h), given before the frame that
-    // shows a new screen: the rasteriser prepares those that have no texture yet, at the scale
-    // of the last frame now and at every scale the renderer draws at later, in the raster
-    // cache where there is one. What an earlier call asked for and this one does not is let
-    // go, textures and all.
-    void setArt(DrawList art);
+    // shows a new screen, `shown` those of that screen: the rasteriser prepares those that have
+    // no texture yet, at the scale of the last frame now and at every scale the renderer draws
+    // at later, in the raster cache where there is one. Textures of images other than those
+    // shown go now (the rest waits as rasters); what an earlier call asked for and this one
+    // does not is let go.
+    void setArt(DrawList art, const DrawList& shown);
     // The window's icon, the image `name` at `size` x `size` pixels, set on the renderer's window
     // now if it is ready, else after the first frame that finds it ready; asked for with the
     // art at every scale until then.

@@ -64,6 +64,12 @@ TEST(ArtScheduleTest, TheGamesScreensOnePressAwayFollowItsButtons) {
     ASSERT_NE(sky, onMenu.end());
     EXPECT_LT(button, sky);
     EXPECT_TRUE(schedule.artWhileShown("NoSuchView").empty());
+    // The menu's own art alone: its buttons, and neither the games' sky nor the title's logo.
+    const std::set<std::string> menuAlone = imageNames(schedule.artOf("SecondView"));
+    EXPECT_EQ(menuAlone.count("button"), 1U);
+    EXPECT_EQ(menuAlone.count("sky"), 0U);
+    EXPECT_EQ(menuAlone.count("logo"), 0U);
+    EXPECT_EQ(imageNames(schedule.artOf("PomeloViewController")).count("logo"), 1U);
 }
 
 // Three screens in a row and one behind a hidden button: only what a player can press counts.

@@ -206,8 +206,9 @@ TEST_F(SdlRendererTest, ScaleAfterScaleItHoldsTheArtOfOneAndABoundedSetOfFonts) 
     ArtRasteriser art(assets_);
     SdlRenderer renderer(sdl_, assets_, *locateFonts().files, Repaint::changed, &art);
     // Two images the game may draw; the frames draw one of them, and words.
-    renderer.setArt(
-        {image(makeRect(0, 0, 320, 480), "halves"), image(makeRect(10, 20, 100, 50), "halves")});
+    const DrawList mayDraw{image(makeRect(0, 0, 320, 480), "halves"),
+                           image(makeRect(10, 20, 100, 50), "halves")};
+    renderer.setArt(mayDraw, mayDraw);
     const DrawList list{fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)),
                         image(makeRect(10, 20, 100, 50), "halves"),
                         text(makeRect(20, 100, 280, 60), "Pomelo", TextAlignment::left)};
@@ -235,7 +236,7 @@ TEST_F(SdlRendererTest, TheNextScreensArtWaitsInTheCacheAndTheArtOfTheOneLeftGoe
     const DrawList game{image(makeRect(0, 0, 320, 480), "sky")};
     // The menu, drawn once its art is in; the game is one press away.
     renderer.draw(menu, viewport_);
-    renderer.setArt({menu[0], game[0]});
+    renderer.setArt({menu[0], game[0]}, {menu[0]});
     pollfd arrival{renderer.artArrivalFd(), POLLIN, 0};
     ASSERT_EQ(poll(&arrival, 1, 60'000), 1) << "the menu's art never arrived";
     renderer.takeArrivedArt();
@@ -249,7 +250,7 @@ TEST_F(SdlRendererTest, TheNextScreensArtWaitsInTheCacheAndTheArtOfTheOneLeftGoe
     EXPECT_EQ(art.readyInMemory(), 0u);
 
     // The press: the game's art is given before its first frame, and the menu's texture goes.
-    renderer.setArt({game[0]});
+    renderer.setArt({game[0]}, {game[0]});
     EXPECT_EQ(renderer.textures().textureCount(), 1u) << "the menu's backdrop is still held";
     const std::size_t notReady = renderer.textures().imagesNotReady();
     renderer.draw(game, viewport_);
