@@ -11,11 +11,18 @@ Nanoseconds firstGridPointFrom(Nanoseconds deadline, Nanoseconds interval, Nanos
     return deadline + (behind + interval - 1) / interval * interval;
 }
 
+// Where a timer that fell behind goes after a firing at `now`: its first grid point after now.
+// Out of line, since a timer on time never needs it.
+[[gnu::noinline, gnu::cold]] Nanoseconds gridPointAfter(Nanoseconds deadline, Nanoseconds interval,
+                                                        Nanoseconds now) {
+    return firstGridPointFrom(deadline, interval, now + 1);
+}
+
 // Where a timer due at `deadline` and fired at `now` goes next: one interval on, or, if it is
 // further behind, its first grid point after now.
 Nanoseconds deadlineAfterFiring(Nanoseconds deadline, Nanoseconds interval, Nanoseconds now) {
     const Nanoseconds next = deadline + interval;
-    return next > now ? next : firstGridPointFrom(deadline, interval, now + 1);
+    return next > now ? next : gridPointAfter(deadline, interval, now);
 }
 
 }  // namespace
