@@ -1,7 +1,5 @@
 #include "platform/RunLoop.h"
 
-#include <algorithm>
-
 namespace pomelo::platform {
 
 namespace {
@@ -13,117 +11,172 @@ Nanoseconds firstGridPointFrom(Nanoseconds deadline, Nanoseconds interval, Nanos
     return deadline + (behind + interval - 1) / interval * interval;
 }
 
+// Where a timer that fell behind goes after a firing at `now`: its first grid point after now.
+// Out of line, since a timer on time never needs it.
+[[gnu::noinline, gnu::cold]] Nanoseconds gridPointAfter(Nanoseconds deadline, Nanoseconds interval,
+                                                        Nanoseconds now) {
+    return firstGridPointFrom(deadline, interval, now + 1);
+}
+
+// Where a timer due at `deadline` and fired at `now` goes next: one interval on, or, if it is
+// further behind, its first grid point after now.
+Nanoseconds deadlineAfterFiring(Nanoseconds deadline, Nanoseconds interval, Nanoseconds now) {
+    const Nanoseconds next = deadline + interval;
+    return next > now ? next : gridPointAfter(deadline, interval, now);
+}
+
 }  // namespace
 
-std::weak_ptr<Timer> RunLoop::scheduleRepeating(Nanoseconds interval, Timer::Handler handler) {
-    // A zero or negative interval would make the timer due forever; one nanosecond is the floor.
-    interval = std::max<Nanoseconds>(interval, 1);
-    std::shared_ptr<Timer> timer(new Timer(interval, clock_.now() + interval, std::move(handler)));
-    timers_.push_back(timer);
-    nextKnown_ = false;
-    return timer;
+RunLoop::~RunLoop() {
+    // A caller may still hold a timer it locked; it must not reach back into a loop that is gone.
+    for (const Row& row : rows_) {
+        row.timer->stoppedAt_ = row.deadline;
+        row.timer->loop_ = nullptr;
+    }
 }
 
-void RunLoop::findNext() const {
-    next_ = nullptr;
-    for (const auto& timer : timers_) {
-        if (timer->valid_ && (!next_ || timer->deadline_ < next_->deadline_)) next_ = timer.get();
-    }
-    nextKnown_ = true;
+void RunLoop::adopt(std::shared_ptr<Timer> timer) {
+    const Nanoseconds deadline = clock_.now() + timer->interval_;
+    timer->loop_ = this;
+    timer->row_ = rows_.size();
+    rows_.push_back({deadline, timer.get()});
+    owned_.push_back(std::move(timer));
+    // A later row loses a tie, so the earliest deadline is all that can change.
+    if (next_ != kUnknown && deadline < next_) next_ = deadline;
+    ++changes_;
 }
 
-Timer* RunLoop::findEarliest() {
-    Timer* earliest = nullptr;
-    for (const auto& timer : timers_) {
-        Timer* t = timer.get();
-        if (!t->valid_) {
-            hasInvalid_ = true;
-            continue;
-        }
-        // Timers are kept in scheduling order, so the first of equal deadlines wins.
-        if (!earliest || t->deadline_ < earliest->deadline_) earliest = t;
-    }
+void RunLoop::stop(Timer& timer) {
+    Row& row = rows_[timer.row_];
+    timer.stoppedAt_ = row.deadline;
+    if (row.deadline == next_) next_ = kUnknown;
+    row.deadline = kNever;
+    hasInvalid_ = true;
+    ++changes_;
+}
+
+Nanoseconds RunLoop::findEarliest() const {
+    Nanoseconds earliest = kNever;
+    for (const Row& row : rows_) earliest = std::min(earliest, row.deadline);
     next_ = earliest;
-    nextKnown_ = true;
     return earliest;
 }
 
-void RunLoop::fire(Timer& timer, Nanoseconds now) {
-    // The deadline moves before the handler runs, so a handler that reads the timer sees its
-    // next firing, and one that invalidates it simply leaves it invalid.
-    const Nanoseconds next = timer.deadline_ + timer.interval_;
-    timer.deadline_ =
-        next > now ? next : firstGridPointFrom(timer.deadline_, timer.interval_, now + 1);
-    // The handler may schedule, invalidate or drop; the scan after it sees what it did.
-    nextKnown_ = false;
-    ++firingCount_;
-    timer.handler_();
+// Inlined into both firing calls: a call of its own cost as much as the pass.
+[[gnu::always_inline]] inline Nanoseconds RunLoop::fireDueAt(Nanoseconds due, Nanoseconds now) {
+    const std::uint64_t changes = changes_;
+    Nanoseconds next = kNever;
+    // The table moves only when a handler schedules, and then the pass ends at once, so the row
+    // pointer holds for as long as it is used.
+    for (Row* row = rows_.data(); row != rows_.data() + rows_.size(); ++row) {
+        Nanoseconds deadline = row->deadline;
+        if (deadline == due) {
+            // The deadline moves before the handler runs, so a handler that reads the timer sees
+            // its next firing, and one that invalidates it simply leaves it stopped. owned_
+            // keeps the timer alive through its own handler: only the outermost firing call
+            // lets go of stopped timers.
+            Timer& timer = *row->timer;
+            deadline = deadlineAfterFiring(due, timer.interval_, now);
+            row->deadline = deadline;
+            ++firingCount_;
+            // A handler asking for the next deadline finds it afresh: this firing has just
+            // moved a deadline.
+            next_ = kUnknown;
+            timer.invoke_(timer);
+            // Whatever the handler did to the table, the earliest deadline found so far may no
+            // longer hold: the caller scans again. Otherwise the row is as it was left.
+            if (changes_ != changes) return kUnknown;
+        }
+        next = std::min(next, deadline);
+    }
+    next_ = next;
+    return next;
+}
+
+void RunLoop::endFiring() {
+    // A nested call moved deadlines under the pass that called its handler.
+    if (--firingDepth_ > 0) {
+        ++changes_;
+    } else if (hasInvalid_) {
+        dropInvalidTimers();
+    }
 }
 
 int RunLoop::runDue() {
     if (suspended_) return 0;
-    // The scan that ended the last firing call left the earliest timer known, so a call with
-    // nothing due scans nothing, and a call that fires scans once per firing.
-    Timer* timer = earliestTimer();
     const Nanoseconds now = clock_.now();
-    if (!timer || timer->deadline_ > now) return 0;
-    int fired = 0;
+    // Nothing is due before the earliest deadline; an unknown one reads as due.
+    if (now < next_) return 0;
+    const std::uint64_t firedBefore = firingCount_;
     ++firingDepth_;
     // Timers scheduled by a handler are due one interval from now at the earliest, and a fired
-    // timer's next deadline lies after now, so this loop ends. The timer stays alive through
-    // its own handler because only the outermost call lets go of invalid timers, after the loop.
-    // Each scan finds the next timer to fire and, the last one, the next deadline.
-    do {
-        fire(*timer, now);
-        ++fired;
-        if (suspended_) break;
-        timer = findEarliest();
-    } while (timer && timer->deadline_ <= now);
-    if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
-    return fired;
+    // timer's next deadline lies after now, so this loop ends. Each pass fires one instant's
+    // timers and finds the next deadline, unless a handler changed the table.
+    Nanoseconds due = earliestDeadline();
+    while (due <= now) {
+        due = fireDueAt(due, now);
+        if (due == kUnknown) {
+            if (suspended_) break;
+            due = findEarliest();
+        }
+    }
+    endFiring();
+    return static_cast<int>(firingCount_ - firedBefore);
 }
 
 int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
-    int fired = 0;
+    const std::uint64_t firedBefore = firingCount_;
     ++firingDepth_;
-    // One scan per firing: the earliest timer is the next to fire, and once it lies beyond
-    // `until` it is the next deadline. Firings at one instant all read the instant the first
-    // of them set, as one runDue() at that instant would.
+    // Stopped timers wait at kNever; they are never due, however far the clock goes.
+    const Nanoseconds last = std::min(until, kNever - 1);
+    // Firings at one instant all read the instant the first of them set, as one runDue() at
+    // that instant would.
     Nanoseconds now = clock.now();
-    if (!suspended_) {
-        Timer* timer = earliestTimer();
-        while (timer && timer->deadline_ <= until) {
-            if (timer->deadline_ > now) {
-                clock.setNow(timer->deadline_);
-                now = clock.now();
-            }
-            fire(*timer, now);
-            ++fired;
+    Nanoseconds due = suspended_ ? kNever : earliestDeadline();
+    while (due <= last) {
+        if (due > now) {
+            clock.setNow(due);
+            now = clock.now();
+        }
+        due = fireDueAt(due, now);
+        if (due == kUnknown) {
             if (suspended_) break;
-            timer = findEarliest();
+            due = findEarliest();
         }
     }
-    if (--firingDepth_ == 0 && hasInvalid_) dropInvalidTimers();
+    endFiring();
     clock.setNow(until);
-    return fired;
+    return static_cast<int>(firingCount_ - firedBefore);
 }
 
 void RunLoop::dropMissedBefore(Nanoseconds instant) {
-    nextKnown_ = false;
-    for (const auto& timer : timers_) {
-        timer->deadline_ = firstGridPointFrom(timer->deadline_, timer->interval_, instant);
+    for (Row& row : rows_) {
+        row.deadline = firstGridPointFrom(row.deadline, row.timer->interval_, instant);
     }
+    next_ = kUnknown;
+    ++changes_;
 }
 
 void RunLoop::dropInvalidTimers() {
     hasInvalid_ = false;
-    // A remembered earliest timer invalidated since the last scan goes too; the next call
-    // scans again instead of reading it.
-    if (next_ && !next_->valid_) {
-        next_ = nullptr;
-        nextKnown_ = false;
+    std::size_t kept = 0;
+    // The rows keep their order, so every timer keeps its place among equal deadlines.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Timer& timer = *rows_[i].timer;
+        if (!timer.valid_) {
+            timer.loop_ = nullptr;
+            continue;
+        }
+        timer.row_ = kept;
+        if (kept != i) {
+            rows_[kept] = rows_[i];
+            owned_[kept] = std::move(owned_[i]);
+        }
+        ++kept;
     }
-    std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return !t->valid_; });
+    rows_.resize(kept);
+    // The last share in a stopped timer goes here, and with it the handler's captures.
+    owned_.resize(kept);
 }
 
 void RunLoop::resume() {

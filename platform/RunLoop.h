@@ -18,8 +18,12 @@
 // - While suspended nothing fires; resume() drops everything that fell due meanwhile, so
 //   nothing missed is replayed.
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -30,25 +34,35 @@ namespace pomelo::platform {
 class RunLoop {
   public:
     explicit RunLoop(const Clock& clock) : clock_(clock) {}
+    ~RunLoop();
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 
     const Clock& clock() const { return clock_; }
     Nanoseconds now() const { return clock_.now(); }
 
-    // Schedules a repeating timer; the loop owns it until it is invalidated.
-    std::weak_ptr<Timer> scheduleRepeating(Nanoseconds interval, Timer::Handler handler);
+    // Schedules a repeating timer; the loop owns it until it is invalidated. The handler is any
+    // callable taking nothing, kept by value in the timer.
+    template <typename Handler>
+    std::weak_ptr<Timer> scheduleRepeating(Nanoseconds interval, Handler handler) {
+        // A zero or negative interval would make the timer due forever; one nanosecond is the
+        // floor.
+        interval = std::max<Nanoseconds>(interval, 1);
+        std::shared_ptr<Timer> timer =
+            std::make_shared<TimerWith<std::decay_t<Handler>>>(interval, std::move(handler));
+        std::weak_ptr<Timer> handle = timer;
+        adopt(std::move(timer));
+        return handle;
+    }
 
     // The earliest instant at which a valid timer is due, if any and if not suspended.
     // Inline, since a front end asks before every step and an optional returned from a call
     // goes through memory.
     std::optional<Nanoseconds> nextDeadline() const {
         if (suspended_) return std::nullopt;
-        // The last firing call left the earliest timer behind; a timer invalidated since sends
-        // this back to a scan.
-        if (!nextKnown_ || (next_ && !next_->valid_)) findNext();
-        if (!next_) return std::nullopt;
-        return next_->deadline_;
+        const Nanoseconds next = earliestDeadline();
+        if (next == kNever) return std::nullopt;
+        return next;
     }
 
     // Fires the timers due at the clock's current time, in deadline order, each once: a timer
@@ -63,7 +77,10 @@ class RunLoop {
     // nothing.
     void dropMissedBefore(Nanoseconds instant);
 
-    void suspend() { suspended_ = true; }
+    void suspend() {
+        suspended_ = true;
+        ++changes_;
+    }
     // Resumes at the clock's current time, dropping whatever fell due while suspended.
     void resume();
     bool isSuspended() const { return suspended_; }
@@ -72,27 +89,46 @@ class RunLoop {
     std::uint64_t firingCount() const { return firingCount_; }
 
   private:
-    // The earliest valid timer (the first scheduled among equal deadlines), remembered for
-    // nextDeadline(); null when none is valid.
-    Timer* findEarliest();
-    // The same for nextDeadline(), which may not note invalid timers.
-    void findNext() const;
-    // The earliest valid timer, without a scan while the last one still holds.
-    Timer* earliestTimer() {
-        if (nextKnown_ && (!next_ || next_->valid_)) return next_;
-        return findEarliest();
-    }
-    // Moves `timer` on its grid past `now` and runs its handler.
-    void fire(Timer& timer, Nanoseconds now);
+    friend class Timer;
+
+    // A row of the loop's table, in scheduling order, which is the order of firings at one
+    // instant. A stopped timer's deadline is kNever, so the scans need no test of validity.
+    struct Row {
+        Nanoseconds deadline;
+        Timer* timer;
+    };
+    static constexpr Nanoseconds kNever = std::numeric_limits<Nanoseconds>::max();
+    // next_ when it has to be found again: no clock reads earlier, so a firing call scans.
+    static constexpr Nanoseconds kUnknown = std::numeric_limits<Nanoseconds>::min();
+
+    void adopt(std::shared_ptr<Timer> timer);
+    // Called by Timer::invalidate().
+    void stop(Timer& timer);
+    Nanoseconds deadlineOf(const Timer& timer) const { return rows_[timer.row_].deadline; }
+
+    // The earliest deadline of a valid timer, kNever if none.
+    Nanoseconds earliestDeadline() const { return next_ != kUnknown ? next_ : findEarliest(); }
+    Nanoseconds findEarliest() const;
+    // Fires, in scheduling order, every timer whose deadline is `due`, moving each on its grid
+    // past `now`, and finds the earliest deadline after them in the same pass. Returns it, or
+    // kUnknown if a handler changed the table.
+    Nanoseconds fireDueAt(Nanoseconds due, Nanoseconds now);
+    // Ends a firing call: the outermost lets go of the timers invalidated meanwhile.
+    void endFiring();
     void dropInvalidTimers();
 
     const Clock& clock_;
-    std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<Row> rows_;
+    // The timers themselves, row for row: the loop's share in each, kept apart so that the
+    // table the scans read holds nothing but deadlines and the timers to call.
+    std::vector<std::shared_ptr<Timer>> owned_;
     bool suspended_ = false;
-    bool hasInvalid_ = false;  // an invalidated timer may still be in timers_
-    // The earliest valid timer, as the last scan found it; known until a deadline moves.
-    mutable Timer* next_ = nullptr;
-    mutable bool nextKnown_ = false;
+    bool hasInvalid_ = false;  // a stopped timer may still be in rows_
+    // The earliest deadline in rows_, or kUnknown.
+    mutable Nanoseconds next_ = kNever;
+    // Counts what a handler may do to the table under a firing pass: scheduling, stopping,
+    // moving deadlines, suspending, firing re-entrantly. A pass that sees it move scans afresh.
+    std::uint64_t changes_ = 0;
     int firingDepth_ = 0;  // firing calls in progress (a handler may call runDue() too)
     std::uint64_t firingCount_ = 0;
 };

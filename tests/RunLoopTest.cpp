@@ -155,5 +155,87 @@ TEST_F(RunLoopTest, TenSecondsWithWakeUpJitterGiveExactCounts) {
     EXPECT_EQ(updates, 400);
 }
 
+// What a handler may do to the loop in the middle of one instant's firings, with three timers
+// due together: the others still fire once each, in scheduling order, whether the loop's table
+// moves under the firing, a timer is stopped before its turn or the loop is run again from
+// inside.
+TEST_F(RunLoopTest, AHandlerChangingTheLoopMidInstantLeavesTheOthersInOrder) {
+    struct Case {
+        const char* name;
+        void (*firstHandlerDoes)(RunLoop& loop, std::weak_ptr<Timer> (&timers)[3],
+                                 std::string& order);
+        const char* order;  // over two instants
+        bool secondStopped;
+    };
+    const Case cases[] = {
+        {"nothing", [](RunLoop&, std::weak_ptr<Timer>(&)[3], std::string&) {}, "abcabc", false},
+        {"schedules enough timers to move the table",
+         [](RunLoop& runLoop, std::weak_ptr<Timer>(&)[3], std::string& order) {
+             for (int i = 0; i < 64; ++i) {
+                 runLoop.scheduleRepeating(kTick * 100, [&order] { order += 'n'; });
+             }
+         },
+         "abcabc", false},
+        {"stops the second before its turn",
+         [](RunLoop&, std::weak_ptr<Timer>(&timers)[3], std::string&) {
+             if (auto second = timers[1].lock()) second->invalidate();
+         },
+         "acac", true},
+        {"stops itself",
+         [](RunLoop&, std::weak_ptr<Timer>(&timers)[3], std::string&) {
+             timers[0].lock()->invalidate();
+         },
+         "abcbc", false},
+        {"runs the loop again",
+         [](RunLoop& runLoop, std::weak_ptr<Timer>(&)[3], std::string&) { runLoop.runDue(); },
+         "abcabc", false},
+    };
+    for (const Case& c : cases) {
+        ManualClock caseClock{milliseconds(1000)};
+        RunLoop caseLoop{caseClock};
+        std::string order;
+        std::weak_ptr<Timer> timers[3];
+        timers[0] = caseLoop.scheduleRepeating(kTick, [&] {
+            order += 'a';
+            c.firstHandlerDoes(caseLoop, timers, order);
+        });
+        timers[1] = caseLoop.scheduleRepeating(kTick, [&] { order += 'b'; });
+        timers[2] = caseLoop.scheduleRepeating(kTick, [&] { order += 'c'; });
+        const Nanoseconds start = caseClock.now();
+        caseClock.setNow(start + kTick);
+        caseLoop.runDue();
+        EXPECT_EQ(caseLoop.nextDeadline(), start + 2 * kTick) << c.name;
+        caseLoop.runUntil(caseClock, start + 2 * kTick);
+        EXPECT_EQ(order, c.order) << c.name;
+        EXPECT_EQ(timers[1].expired(), c.secondStopped) << c.name;
+        EXPECT_EQ(caseLoop.firingCount(), order.size()) << c.name;
+    }
+}
+
+// A handler that asks for the next deadline mid-instant is told the truth: the timers still to
+// fire at this instant first, then the next grid point.
+TEST_F(RunLoopTest, NextDeadlineAskedInsideAFiringIsCurrent) {
+    const Nanoseconds start = clock.now();
+    std::vector<std::optional<Nanoseconds>> seen;
+    loop.scheduleRepeating(kTick, [&] { seen.push_back(loop.nextDeadline()); });
+    loop.scheduleRepeating(kTick, [&] { seen.push_back(loop.nextDeadline()); });
+    loop.runUntil(clock, start + kTick);
+    EXPECT_EQ(seen, (std::vector<std::optional<Nanoseconds>>{start + kTick, start + 2 * kTick}));
+}
+
+// A caller may hold a locked timer past the loop's end; stopping or reading it then is harmless.
+TEST_F(RunLoopTest, ATimerHeldPastItsLoopCanStillBeStopped) {
+    std::shared_ptr<Timer> held;
+    {
+        ManualClock caseClock{0};
+        RunLoop caseLoop{caseClock};
+        held = caseLoop.scheduleRepeating(kTick, [] {}).lock();
+        caseLoop.runUntil(caseClock, kTick);
+    }
+    EXPECT_EQ(held->nextFireTime(), 2 * kTick);
+    held->invalidate();
+    EXPECT_FALSE(held->isValid());
+}
+
 }  // namespace
 }  // namespace pomelo::platform
