@@ -1,7 +1,6 @@
 // Draws into a software renderer on a memory surface: no display needed.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -38,7 +37,6 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 class SdlRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         const LocatedFonts fonts = locateFonts();
         ASSERT_TRUE(fonts.files) << fonts.error;
         assets_ = fs::temp_directory_path() /
@@ -62,7 +60,6 @@ class SdlRendererTest : public ::testing::Test {
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (surface_) SDL_FreeSurface(surface_);
-        TTF_Quit();
         fs::remove_all(assets_);
     }
 
