@@ -125,8 +125,8 @@ TextRaster::TextRaster(const FontFace& face, std::string_view text, int wrapWidt
     for (const Line& line : lines) {
         widest = std::max<long>(widest, line.extent.maxX - line.extent.minX);
     }
-    // Broken lines fill the wrap width, and align within it.
-    if (lines.size() > 1) widest = std::max<long>(widest, wrapWidth);
+    // Broken lines fill the wrap width, and align within it; lines of nothing stay nothing.
+    if (lines.size() > 1 && widest > 0) widest = std::max<long>(widest, wrapWidth);
     long height = 0;
     int firstTop = 0;
     if (lines.size() == 1) {
