@@ -366,6 +366,34 @@ TEST_F(SdlRendererTest, AMissingImageDrawsNothingAndTheRestStillDraws) {
     EXPECT_EQ(pixel(185, 5), (Rgb{255, 0, 0}));
 }
 
+TEST_F(SdlRendererTest, AFontThatCannotBeOpenedIsSaidOnceAndItsWordsDrawAsNothing) {
+    // A file that is no font, and one that is not there.
+    const FontFiles broken{(assets_ / "halves.svg").string(), (assets_ / "gone.ttf").string()};
+    SdlRenderer renderer(sdl_, assets_, broken);
+    std::vector<std::string> problems;
+    renderer.textures().onProblem([&](std::string_view line) { problems.emplace_back(line); });
+    const Rgb white{255, 255, 255};
+    for (const float size : {12.0f, 16.0f, 30.0f}) {
+        DrawCommand regular = text(makeRect(20, 100, 280, 60), "Pomelo", TextAlignment::left);
+        regular.fontSize = size;
+        DrawCommand bold = text(makeRect(20, 200, 280, 60), "Cloud", TextAlignment::left);
+        bold.fontSize = size;
+        bold.weight = FontWeight::bold;
+        renderer.draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), regular, bold,
+                       fill(makeRect(0, 0, 10, 10), Color::rgb(0xff0000))},
+                      viewport_);
+        EXPECT_EQ(inkBox({200, 0, 600, 960}, white).w, 0) << "words drawn at " << size;
+        EXPECT_EQ(pixel(185, 5), (Rgb{255, 0, 0})) << "the rest is not drawn at " << size;
+    }
+    ASSERT_EQ(problems.size(), 2u);
+    for (const std::string& problem : problems) {
+        EXPECT_EQ(problem.rfind("cannot open font ", 0), 0u) << problem;
+        EXPECT_NE(problem.find(": "), std::string::npos) << "no reason in " << problem;
+    }
+    EXPECT_NE(problems[0].find("halves.svg"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("gone.ttf"), std::string::npos) << problems[1];
+}
+
 TEST_F(SdlRendererTest, TextStandsCentredVerticallyAndAlignedInItsRectangle) {
     const Rgb white{255, 255, 255};
     const Rect rect = makeRect(20, 100, 280, 60);  // pixels (220, 200) to (780, 320)
