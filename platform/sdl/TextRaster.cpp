@@ -69,6 +69,8 @@ TextRaster::TextRaster(const FontFace& face, std::string_view text, int wrapWidt
     for (std::size_t at = 0; at < text.size();) {
         const char32_t c = decodeUtf8(text, at);
         if (c == kByteOrderMark) continue;
+        // A line broken the Windows way breaks once.
+        if (wraps && c == '\r' && at < text.size() && text[at] == '\n') continue;
         chars.push_back(c);
         glyphs.push_back(wraps && c == '\n' ? kNoGlyph : glyphFor(c));
     }

@@ -11,10 +11,10 @@
 // as high as the face's line (FontFace.h); a text of one line grows to hold ink that stands
 // above or below that, where lines of a broken text keep to their height (clipped).
 //
-// A wrapped text breaks at each '\n' and between words, keeping on a line each word that fits
-// in the wrap width with the space after it; a word wider than that stands alone on its line,
-// overflowing it. Its lines lie the face's line skip apart; a text broken onto several lines is
-// as wide as the wrap width (or its widest line, where a word overflows), each line aligned
+// A wrapped text breaks at each '\n' (or "\r\n") and between words, keeping on a line each word
+// that fits in the wrap width with the space after it; a word wider than that stands alone on its
+// line, overflowing it. Its lines lie the face's line skip apart; a text broken onto several lines
+// is as wide as the wrap width (or its widest line, where a word overflows), each line aligned
 // left, centred (an odd pixel of room on its left) or right within it, the space it broke at
 // counted in its width. These are the wrapped lines the game's screens had with SDL_ttf.
 //

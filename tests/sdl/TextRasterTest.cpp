@@ -147,6 +147,7 @@ TEST_F(TextRasterTest, TextsWithoutInkHaveTheirSizeAndDrawNothingOutsideTheirPix
         {"newlines, wrapped", "\n\n", 100, 0, 0},
         // The lines fill the wrap width, as broken lines do.
         {"a space between newlines, wrapped", "\n \n", 100, 100, 3},
+        {"a space between Windows line breaks, wrapped", "\r\n \r\n", 100, 100, 3},
     };
     for (const auto& c : cases) {
         const TextRaster raster(*f, c.text, c.wrap, TextAlignment::center);
