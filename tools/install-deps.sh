@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libbenchmark-dev libfmt-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libx11-xcb-dev
+    libsdl2-dev libsdl2-image-dev libfreetype-dev libfontconfig-dev libx11-dev libx11-xcb-dev
     fonts-dejavu-core
     xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
     appstream desktop-file-utils dpkg-dev file python3

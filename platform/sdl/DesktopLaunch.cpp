@@ -5,7 +5,6 @@
 #include "platform/sdl/DesktopLaunch.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -37,7 +36,7 @@ namespace {
 
 constexpr int kIconSize = 64;
 
-// SDL's video and SDL_ttf, for as long as the front end runs.
+// SDL's video, for as long as the front end runs.
 class SdlSession {
   public:
     explicit SdlSession(const AppInfo& app) {
@@ -58,10 +57,8 @@ class SdlSession {
             SDL_Quit();
             videoOk_ = false;
         }
-        if (videoOk_) ttfOk_ = TTF_Init() == 0;
     }
     ~SdlSession() {
-        if (ttfOk_) TTF_Quit();
         if (videoOk_) SDL_Quit();
     }
     SdlSession(const SdlSession&) = delete;
@@ -69,7 +66,6 @@ class SdlSession {
 
     bool videoOk() const { return videoOk_; }
     const std::string& videoError() const { return videoError_; }
-    bool ttfOk() const { return ttfOk_; }
 
   private:
     // Wayland's client library finds its display in XDG_RUNTIME_DIR and complains on stderr
@@ -103,7 +99,6 @@ class SdlSession {
 
     bool videoOk_ = false;
     std::string videoError_;
-    bool ttfOk_ = false;
 };
 
 Viewport viewportAtScale(int scale) {
@@ -173,17 +168,13 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     return settings;
 }
 
-// Whether SDL can show and write anything; says why not when it cannot.
+// Whether SDL can show anything; says why not when it cannot.
 bool canOpenWindows(const SdlSession& session, const AppInfo& app) {
     if (!session.videoOk()) {
         reportError(app, "no display found to open a window on (" + session.videoError() +
                              ").\nTo play without one, run the headless mode: " + app.name +
                              " --headless --script FILE\nor play in a browser: tools/serve.sh in "
                              "the source tree serves the web build (see the README).");
-        return false;
-    }
-    if (!session.ttfOk()) {
-        reportError(app, std::string("cannot draw text: ") + TTF_GetError());
         return false;
     }
     return true;

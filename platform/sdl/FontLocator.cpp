@@ -15,7 +15,7 @@ std::optional<std::string> matchFile(FcConfig* config, int weight) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily));
     FcPatternAddInteger(pattern, FC_WEIGHT, weight);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    // SDL_ttf reads TrueType and OpenType outlines, not bitmap fonts.
+    // The text is drawn at any pixel size: outlines (TrueType, OpenType), not bitmap fonts.
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);

@@ -1,8 +1,8 @@
 #pragma once
 
 // A file's bytes mapped read-only into memory: read as they are touched, shared with every other
-// reader of the file, and no descriptor kept open. For the fonts, which SDL_ttf opens once per
-// pixel size: every size reads the same pages.
+// reader of the file, and no descriptor kept open. For the fonts, which FreeType opens once per
+// pixel size straight from these bytes: every size reads the same pages.
 
 #include <cstddef>
 #include <optional>

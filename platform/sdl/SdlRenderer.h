@@ -38,8 +38,7 @@ enum class Repaint { changed, everything };
 
 class SdlRenderer {
   public:
-    // The renderer is not owned; `rasteriser` may be null and must outlive this. TTF_Init must
-    // have been called.
+    // The renderer is not owned; `rasteriser` may be null and must outlive this.
     SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts,
                 Repaint repaint = Repaint::changed, ArtRasteriser* rasteriser = nullptr);
 

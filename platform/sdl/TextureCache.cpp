@@ -1,28 +1,16 @@
 #include "platform/sdl/TextureCache.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 
 #include "platform/ShownInput.h"
 #include "platform/sdl/AssetFile.h"
+#include "platform/sdl/TextRaster.h"
 
 namespace pomelo::platform::sdl {
 
 namespace {
-
-int wrappedAlign(TextAlignment alignment) {
-    switch (alignment) {
-        case TextAlignment::left:
-            return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlignment::center:
-            return TTF_WRAPPED_ALIGN_CENTER;
-        case TextAlignment::right:
-            return TTF_WRAPPED_ALIGN_RIGHT;
-    }
-    return TTF_WRAPPED_ALIGN_LEFT;
-}
 
 // Images and texts share the map: an image's key starts with 'i', a text's with 't'.
 void appendNumber(std::string& key, int n) {
@@ -57,10 +45,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetDi
 
 TextureCache::~TextureCache() {
     clear();
-    // Before the mapped files they read.
-    for (const OpenFont& open : openFonts_) {
-        if (open.font) TTF_CloseFont(open.font);
-    }
+    // Before FreeType and the mapped files they read (as the members' order would, said here).
+    openFonts_.clear();
 }
 
 TextureCache::Texture TextureCache::image(const std::string& name, int width, int height,
@@ -147,18 +133,15 @@ TextureCache::Texture TextureCache::fromRaster(const std::string& name, const Ra
 }
 
 TextureCache::Texture TextureCache::makeText(const DrawCommand& command, int pixelSize, int wrap) {
-    TTF_Font* f = font(command.weight, pixelSize);
-    if (!f) return {};
-    const SDL_Color color{command.color.r, command.color.g, command.color.b, command.color.a};
-    SDL_Surface* surface = nullptr;
-    if (command.wraps) {
-        TTF_SetFontWrappedAlign(f, wrappedAlign(command.alignment));
-        surface = TTF_RenderUTF8_Blended_Wrapped(f, command.name.c_str(), color,
-                                                 static_cast<Uint32>(wrap));
-    } else {
-        surface = TTF_RenderUTF8_Blended(f, command.name.c_str(), color);
-    }
+    const FontFace* face = font(command.weight, pixelSize);
+    if (!face) return {};
+    const TextRaster raster(*face, command.name, command.wraps ? wrap : 0, command.alignment);
+    if (raster.width() == 0) return {};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, raster.width(), raster.height(), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return {};
+    raster.draw(command.color, static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                surface->pitch);
     // Drawn at its own size.
     return upload(surface, false, Bands::allowed);
 }
@@ -196,39 +179,49 @@ const MappedFile* TextureCache::fontFile(FontWeight weight) {
         const std::string& path = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
         std::string error;
         source.file = MappedFile::open(path, error);
-        if (!source.file) report("cannot open font " + escapedInput(path) + ": " + error);
+        if (!source.file) {
+            source.reported = true;
+            report("cannot open font " + escapedInput(path) + ": " + error);
+        }
     }
     return source.file ? &*source.file : nullptr;
 }
 
-TTF_Font* TextureCache::font(FontWeight weight, int pixelSize) {
+const FontFace* TextureCache::font(FontWeight weight, int pixelSize) {
     ++fontUses_;
     for (OpenFont& open : openFonts_) {
         if (open.weight == weight && open.pixelSize == pixelSize) {
             open.lastUse = fontUses_;
-            return open.font;
+            return open.face.get();
         }
     }
+    if (!freeTypeTried_) {
+        freeTypeTried_ = true;
+        std::string error;
+        freeType_ = FreeType::start(error);
+        if (!freeType_) report("cannot draw text: " + error);
+    }
+    if (!freeType_) return nullptr;
     const MappedFile* file = fontFile(weight);
     if (!file) return nullptr;
     if (openFonts_.size() >= kFontsKept) {
-        // Text already drawn keeps its textures: only new words at that size need the font.
-        const auto oldest = std::min_element(
+        // Text already drawn keeps its textures: only new words at that size need the face.
+        openFonts_.erase(std::min_element(
             openFonts_.begin(), openFonts_.end(),
-            [](const OpenFont& a, const OpenFont& b) { return a.lastUse < b.lastUse; });
-        if (oldest->font) TTF_CloseFont(oldest->font);
-        openFonts_.erase(oldest);
+            [](const OpenFont& a, const OpenFont& b) { return a.lastUse < b.lastUse; }));
     }
-    SDL_RWops* bytes = file->size() <= INT_MAX
-                           ? SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()))
-                           : nullptr;
-    TTF_Font* opened = bytes ? TTF_OpenFontRW(bytes, 1, pixelSize) : nullptr;
-    if (!opened) {
+    std::string error;
+    std::unique_ptr<FontFace> opened =
+        FontFace::open(*freeType_, file->data(), file->size(), pixelSize, error);
+    FontSource& source = weight == FontWeight::bold ? boldFont_ : regularFont_;
+    if (!opened && !source.reported) {
+        // Said once for the file: what FreeType cannot read at one size it cannot at the next.
+        source.reported = true;
         const std::string& path = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
-        report("cannot open font " + escapedInput(path) + ": " + TTF_GetError());
+        report("cannot open font " + escapedInput(path) + ": " + error);
     }
-    openFonts_.push_back({weight, pixelSize, opened, fontUses_});
-    return opened;
+    openFonts_.push_back({weight, pixelSize, std::move(opened), fontUses_});
+    return openFonts_.back().face.get();
 }
 
 void TextureCache::endFrame() {

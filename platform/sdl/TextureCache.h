@@ -15,22 +15,23 @@
 // lightness than its own (a pressed button) is its own raster, shaded in its own hue
 // (scaledLightness in Color.h: SDL can only multiply a texture's colours, which would dull
 // them); until it is ready, the image as it is stands in for it. Without a rasteriser, an
-// image is rasterised on the spot. Text is drawn with SDL_ttf; a font is opened per weight and
-// pixel size from the font file mapped into memory once (no descriptor per size), and at most
-// kFontsKept are open, the least recently used closed first. A missing or unreadable image is
-// reported once on stderr and drawn as nothing.
+// image is rasterised on the spot. Text is laid out and drawn by TextRaster.h on FreeType; a
+// font face is opened per weight and pixel size from the font file mapped into memory once (no
+// descriptor per size, no copy of its bytes), and at most kFontsKept are open, the least
+// recently used closed first. A missing or unreadable image, or a font that cannot be opened,
+// is reported once and drawn as nothing.
 //
 // Lacks: raster (PNG) assets; SVG features that SDL_image's rasteriser does not know (text,
 // filters); right-to-left and complex scripts (no shaping); truncation of text too long for
 // its rectangle (it overflows).
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@
 
 #include "platform/DrawList.h"
 #include "platform/sdl/ArtRasteriser.h"
+#include "platform/sdl/FontFace.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/MappedFile.h"
 #include "platform/sdl/TextureUpload.h"
@@ -61,7 +63,7 @@ class TextureCache {
         bool opaque = false;  // every pixel has full alpha: it hides what lies under it
     };
 
-    // TTF_Init must have been called. `rasteriser` may be null, and must outlive the cache.
+    // `rasteriser` may be null, and must outlive the cache.
     TextureCache(SDL_Renderer* renderer, std::filesystem::path assetDir, FontFiles fonts,
                  ArtRasteriser* rasteriser = nullptr);
     ~TextureCache();
@@ -105,12 +107,13 @@ class TextureCache {
     struct OpenFont {
         FontWeight weight = FontWeight::regular;
         int pixelSize = 0;
-        TTF_Font* font = nullptr;  // null when it cannot be opened
+        std::unique_ptr<FontFace> face;  // null when it cannot be opened
         std::uint64_t lastUse = 0;
     };
     struct FontSource {
         bool tried = false;
         std::optional<MappedFile> file;  // mapped once, for every size
+        bool reported = false;           // its problem has been said
     };
 
     static void imageKey(std::string& key, const std::string& name, int width, int height,
@@ -122,7 +125,7 @@ class TextureCache {
     Texture makeText(const DrawCommand& command, int pixelSize, int wrap);
     Texture upload(SDL_Surface* surface, bool opaque, Bands bands);
     void report(const std::string& problem) const;
-    TTF_Font* font(FontWeight weight, int pixelSize);
+    const FontFace* font(FontWeight weight, int pixelSize);
     const MappedFile* fontFile(FontWeight weight);
     const std::string* source(const std::string& name);
 
@@ -134,6 +137,9 @@ class TextureCache {
     std::unordered_set<std::string> undrawable_;  // images reported as not drawable
     FontSource regularFont_;
     FontSource boldFont_;
+    // Started with the first text; the faces are opened with it and closed before it.
+    std::unique_ptr<FreeType> freeType_;
+    bool freeTypeTried_ = false;
     std::vector<OpenFont> openFonts_;
     std::uint64_t fontUses_ = 0;
     std::unordered_map<std::string, Entry> textures_;

@@ -1,7 +1,6 @@
 // Draws into a software renderer on a memory surface: no display needed.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -40,7 +39,6 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 class SdlRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         const LocatedFonts fonts = locateFonts();
         ASSERT_TRUE(fonts.files) << fonts.error;
         assets_ = fs::temp_directory_path() /
@@ -64,7 +62,6 @@ class SdlRendererTest : public ::testing::Test {
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (surface_) SDL_FreeSurface(surface_);
-        TTF_Quit();
         fs::remove_all(assets_);
     }
 
@@ -405,6 +402,34 @@ TEST_F(SdlRendererTest, AMissingImageDrawsNothingAndTheRestStillDraws) {
     renderer_->draw(list, viewport_);
     EXPECT_EQ(pixel(500, 500), (Rgb{255, 255, 255}));
     EXPECT_EQ(pixel(185, 5), (Rgb{255, 0, 0}));
+}
+
+TEST_F(SdlRendererTest, AFontThatCannotBeOpenedIsSaidOnceAndItsWordsDrawAsNothing) {
+    // A file that is no font, and one that is not there.
+    const FontFiles broken{(assets_ / "halves.svg").string(), (assets_ / "gone.ttf").string()};
+    SdlRenderer renderer(sdl_, assets_, broken);
+    std::vector<std::string> problems;
+    renderer.textures().onProblem([&](std::string_view line) { problems.emplace_back(line); });
+    const Rgb white{255, 255, 255};
+    for (const float size : {12.0f, 16.0f, 30.0f}) {
+        DrawCommand regular = text(makeRect(20, 100, 280, 60), "Pomelo", TextAlignment::left);
+        regular.fontSize = size;
+        DrawCommand bold = text(makeRect(20, 200, 280, 60), "Cloud", TextAlignment::left);
+        bold.fontSize = size;
+        bold.weight = FontWeight::bold;
+        renderer.draw({fill(makeRect(0, 0, 320, 480), Color::rgb(0xffffff)), regular, bold,
+                       fill(makeRect(0, 0, 10, 10), Color::rgb(0xff0000))},
+                      viewport_);
+        EXPECT_EQ(inkBox({200, 0, 600, 960}, white).w, 0) << "words drawn at " << size;
+        EXPECT_EQ(pixel(185, 5), (Rgb{255, 0, 0})) << "the rest is not drawn at " << size;
+    }
+    ASSERT_EQ(problems.size(), 2u);
+    for (const std::string& problem : problems) {
+        EXPECT_EQ(problem.rfind("cannot open font ", 0), 0u) << problem;
+        EXPECT_NE(problem.find(": "), std::string::npos) << "no reason in " << problem;
+    }
+    EXPECT_NE(problems[0].find("halves.svg"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("gone.ttf"), std::string::npos) << problems[1];
 }
 
 TEST_F(SdlRendererTest, TextStandsCentredVerticallyAndAlignedInItsRectangle) {
