@@ -11,8 +11,9 @@ namespace pomelo::platform::sdl {
 
 namespace {
 
-// One band is no second image; a backdrop at scale 2 is three bands, at scale 4 ten.
-constexpr std::ptrdiff_t kBandBytes = 1024 * 1024;
+// What the upload holds above the image itself while it runs: a band's texture beside the
+// raster's rows not given back yet. A backdrop at scale 2 is ten bands, at scale 4 forty.
+constexpr std::ptrdiff_t kBandBytes = 256 * 1024;
 
 bool rendererTakes(SDL_Renderer* renderer, Uint32 format) {
     SDL_RendererInfo info;

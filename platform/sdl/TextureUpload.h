@@ -15,7 +15,7 @@
 namespace pomelo::platform::sdl {
 
 struct BandedTexture {
-    static constexpr int kMostBands = 16;
+    static constexpr int kMostBands = 40;
     std::array<SDL_Texture*, kMostBands> bands{};
     int count = 0;
     int bandHeight = 0;  // rows of every band but the last, which may have fewer

@@ -54,9 +54,9 @@ TEST_F(TextureUploadTest, BandsDrawWhatOneTextureOfTheSurfaceDraws) {
         int drawnWidth, drawnHeight;
         int bands;
     } table[] = {
-        {SDL_PIXELFORMAT_ABGR8888, 300, 2000, Bands::allowed, 300, 2000, 3},  // SVG, with alpha
-        {SDL_PIXELFORMAT_RGB888, 700, 1500, Bands::allowed, 700, 1500, 5},    // opaque, converted
-        {SDL_PIXELFORMAT_ARGB8888, 90, 30, Bands::allowed, 90, 30, 1},        // a text
+        {SDL_PIXELFORMAT_ABGR8888, 300, 2000, Bands::allowed, 300, 2000, 10},  // SVG, with alpha
+        {SDL_PIXELFORMAT_RGB888, 700, 1500, Bands::allowed, 700, 1500, 17},    // opaque, converted
+        {SDL_PIXELFORMAT_ARGB8888, 90, 30, Bands::allowed, 90, 30, 1},         // a text
         // Proportions not its rectangle's: stretched whole.
         {SDL_PIXELFORMAT_RGB888, 700, 700, Bands::whole, 700, 1050, 1},
     };
@@ -89,16 +89,16 @@ TEST_F(TextureUploadTest, BandsDrawWhatOneTextureOfTheSurfaceDraws) {
 
 TEST_F(TextureUploadTest, AnImageTallerThanTheMostBandsTakesTallerBands) {
     drawn(4, 4, [](SDL_Renderer* renderer) {
-        // A tall thin image fits one band of 1 MiB.
+        // A tall thin image fits one band of 256 KiB.
         BandedTexture texture =
             uploadAndFree(renderer, patterned(SDL_PIXELFORMAT_RGB888, 1, 40'000), Bands::allowed);
         EXPECT_EQ(texture.count, 1);
         destroyBanded(texture);
-        // 1 MiB is 64 of its rows: 32 bands, more than there may be.
+        // 256 KiB is 16 of its rows: 125 bands, more than there may be.
         texture =
             uploadAndFree(renderer, patterned(SDL_PIXELFORMAT_RGB888, 4096, 2000), Bands::allowed);
         EXPECT_EQ(texture.count, BandedTexture::kMostBands);
-        EXPECT_EQ(texture.bandHeight, 125);
+        EXPECT_EQ(texture.bandHeight, 50);
         destroyBanded(texture);
     });
 }
