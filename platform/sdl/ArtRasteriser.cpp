@@ -360,17 +360,13 @@ void ArtRasteriser::work(const std::shared_ptr<Shared>& shared) {
             if (shared->stopping) return;
             continue;
         }
-        if (onDisk && !job.wanted) {
+        // On disk, unless a frame came to want it while it was made: then it is handed over.
+        // One wanted while its file was only checked is read by the taker, woken for it.
+        if (onDisk && (!job.wanted || !raster.surface)) {
             if (raster.surface) SDL_FreeSurface(raster.surface);
             job.state = Shared::State::onDisk;
             job.digest = digest;
-            continue;
-        }
-        if (onDisk && !raster.surface) {
-            // Wanted while its file was checked: the taker reads it.
-            job.state = Shared::State::onDisk;
-            job.digest = digest;
-            shared->signalArrival();
+            if (job.wanted) shared->signalArrival();
             continue;
         }
         job.raster = raster;

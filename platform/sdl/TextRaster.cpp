@@ -206,16 +206,25 @@ long TextRaster::kerning(std::size_t left, std::size_t right) const {
     return delta.x;
 }
 
-TextRaster::Extent TextRaster::measure(const std::vector<std::size_t>& glyphs, std::size_t begin,
-                                       std::size_t end) const {
-    Extent extent{0, 0, 0, face_.height()};
+template <typename Visit>
+void TextRaster::walk(const std::vector<std::size_t>& glyphs, std::size_t begin, std::size_t end,
+                      Visit visit) const {
     long pen = 0;
     std::size_t previous = kNoGlyph;
     for (std::size_t i = begin; i < end; ++i) {
         if (glyphs[i] == kNoGlyph) continue;
-        const Glyph& glyph = glyphs_[glyphs[i]];
         if (previous != kNoGlyph) pen += kerning(previous, glyphs[i]);
         previous = glyphs[i];
+        const Glyph& glyph = glyphs_[glyphs[i]];
+        visit(glyph, glyphs[i], pen);
+        pen += glyph.advance;
+    }
+}
+
+TextRaster::Extent TextRaster::measure(const std::vector<std::size_t>& glyphs, std::size_t begin,
+                                       std::size_t end) const {
+    Extent extent{0, 0, 0, face_.height()};
+    walk(glyphs, begin, end, [&](const Glyph& glyph, std::size_t, long pen) {
         if (glyph.width > 0 && glyph.rows > 0) {
             const long x = floorToPixel(pen) + glyph.left;
             const long y = face_.ascent() - glyph.top;
@@ -226,28 +235,20 @@ TextRaster::Extent TextRaster::measure(const std::vector<std::size_t>& glyphs, s
             extent.minY = std::min(extent.minY, static_cast<int>(y));
             extent.maxY = std::max(extent.maxY, static_cast<int>(y) + glyph.rows);
         }
-        pen += glyph.advance;
-        extent.maxX = static_cast<int>(
-            std::clamp(std::max<long>(extent.maxX, floorToPixel(pen)), 0L, 2 * kMostPixels));
-    }
+        extent.maxX = static_cast<int>(std::clamp(
+            std::max<long>(extent.maxX, floorToPixel(pen + glyph.advance)), 0L, 2 * kMostPixels));
+    });
     return extent;
 }
 
 void TextRaster::place(const std::vector<std::size_t>& glyphs, std::size_t begin, std::size_t end,
                        int x, int top) {
-    long pen = 0;
-    std::size_t previous = kNoGlyph;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (glyphs[i] == kNoGlyph) continue;
-        const Glyph& glyph = glyphs_[glyphs[i]];
-        if (previous != kNoGlyph) pen += kerning(previous, glyphs[i]);
-        previous = glyphs[i];
+    walk(glyphs, begin, end, [&](const Glyph& glyph, std::size_t index, long pen) {
         if (glyph.width > 0 && glyph.rows > 0) {
-            placed_.push_back({glyphs[i], x + static_cast<int>(floorToPixel(pen)) + glyph.left,
+            placed_.push_back({index, x + static_cast<int>(floorToPixel(pen)) + glyph.left,
                                top + face_.ascent() - glyph.top});
         }
-        pen += glyph.advance;
-    }
+    });
 }
 
 void TextRaster::draw(Color color, std::uint32_t* pixels, int width, int height, int pitch) const {

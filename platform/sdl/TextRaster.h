@@ -83,6 +83,11 @@ class TextRaster {
     Extent measure(const std::vector<std::size_t>& glyphs, std::size_t begin,
                    std::size_t end) const;
     long kerning(std::size_t left, std::size_t right) const;
+    // Calls `visit(glyph, index, pen)` for each glyph of glyphs[begin, end), the pen (26.6, from
+    // the line's start) where it stands once the pair it ends is kerned.
+    template <typename Visit>
+    void walk(const std::vector<std::size_t>& glyphs, std::size_t begin, std::size_t end,
+              Visit visit) const;
     void place(const std::vector<std::size_t>& glyphs, std::size_t begin, std::size_t end, int x,
                int top);
 
