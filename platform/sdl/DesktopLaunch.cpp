@@ -29,6 +29,7 @@
 #include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SessionBus.h"
 
 namespace pomelo::platform::sdl {
 
@@ -220,6 +221,8 @@ bool statsWanted() {
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     keepBigBuffersApart();
+    // Before the art's and the fonts' threads start: it sets the environment.
+    leaveOutSessionBusLaunch();
     installQuitSignals();
     std::unique_ptr<ScriptStream> scriptStream;
     std::optional<SessionSettings> settings = readCommandLineInputs(options, app, scriptStream);

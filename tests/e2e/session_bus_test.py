@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""End to end: where there is no session bus, the window starts none.
+
+    session_bus_test.py POMELO_BINARY
+
+libdbus, asked by SDL for the session bus, runs dbus-launch where it finds no address and no
+bus socket of the user's: a fork of the whole game while its art and font threads run, and a
+daemon left behind. Here a dbus-launch of the test's own, first on the PATH, records that it
+was run. The window must come to its first frame without running it, and must still run it
+when the player's own address asks for a launch ("autolaunch:"), which shows that the record
+would catch one.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+from desktop import Failure, VirtualDisplay, check
+
+STARTS_WITHIN = 30
+SKIP = 77  # libdbus runs the installed dbus-launch before any on the PATH
+
+
+def first_frame_then_quit(display, binary, **env):
+    game = subprocess.Popen([binary, "--scale", "1"], env=display.env(POMELO_STATS="1", **env),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    first = threading.Event()
+
+    def read():
+        for line in game.stderr:
+            if line.startswith("pomelo-stats first-frame"):
+                first.set()
+        first.set()
+
+    threading.Thread(target=read, daemon=True).start()
+    try:
+        check(first.wait(STARTS_WITHIN), f"no first frame within {STARTS_WITHIN} s")
+        check(game.poll() is None, "pomelo exited before its first frame")
+    finally:
+        if game.poll() is None:
+            game.send_signal(signal.SIGTERM)
+        game.wait()
+    check(game.returncode == 0, f"exit status {game.returncode}")
+
+
+def main():
+    binary = sys.argv[1]
+    if os.path.exists("/usr/bin/dbus-launch"):
+        print("an installed dbus-launch would run instead of the test's own: skipped")
+        return SKIP
+    display = VirtualDisplay()
+    try:
+        with tempfile.TemporaryDirectory(prefix="pomelo-session-bus-test-") as scratch:
+            record = os.path.join(scratch, "launched")
+            fake = os.path.join(scratch, "bin", "dbus-launch")
+            os.mkdir(os.path.dirname(fake))
+            with open(fake, "w") as f:
+                f.write(f"#!/bin/sh\necho \"$@\" >> '{record}'\nexit 1\n")
+            os.chmod(fake, 0o755)
+            runtime = os.path.join(scratch, "runtime")  # a runtime directory with no bus in it
+            os.mkdir(runtime, 0o700)
+            os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            path = os.path.dirname(fake) + os.pathsep + os.environ.get("PATH", "")
+
+            first_frame_then_quit(display, binary, PATH=path, XDG_RUNTIME_DIR=runtime)
+            check(not os.path.exists(record), "dbus-launch was run with no session bus to find")
+            first_frame_then_quit(display, binary, PATH=path, XDG_RUNTIME_DIR=runtime,
+                                  DBUS_SESSION_BUS_ADDRESS="autolaunch:")
+            check(os.path.exists(record), "an address asking for a launch was not honoured")
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        display.close()
+    print("no session bus: no dbus-launch; the player's autolaunch: address honoured")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
