@@ -1,7 +1,13 @@
 #pragma once
 
-// FreeType, and a font face at one pixel size, read from bytes that stay mapped (MappedFile.h)
-// for as long as the face is open: the window's text is drawn from these (TextRaster.h).
+// FreeType, a font file opened once, and a face of it at one pixel size: the window's text is
+// drawn from these (TextRaster.h).
+//
+// The file is read through its descriptor, only what FreeType asks for: the tables it keeps
+// (the character map, the metrics, the kerning, the glyph locations) once, into memory, and
+// each glyph's outline as it is loaded. Mapped into memory instead, the file would be resident
+// far beyond those bytes, since the kernel maps the pages around every one first touched, and
+// once per size if every size were a face of its own.
 //
 // The line's measures are the ones the game's text had when SDL_ttf drew it, so that its
 // screens keep their look: the ascent, the descent and the line's height are the font's
@@ -37,18 +43,38 @@ class FreeType {
 // FreeType's reason for `error`, as a phrase.
 std::string freeTypeError(FT_Error error);
 
+// The first face of a font file, open for as long as this lives; every size is drawn from it.
+class FontFile {
+  public:
+    // Null, with `error` set, when the file cannot be opened or FreeType cannot read it (not a
+    // font). `freeType` must outlive the file.
+    static std::unique_ptr<FontFile> open(const FreeType& freeType, const std::string& path,
+                                          std::string& error);
+    ~FontFile();
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    FT_Face face() const { return face_; }
+
+  private:
+    FontFile(int fd, std::size_t size);
+
+    int fd_;
+    FT_StreamRec stream_{};
+    FT_Face face_ = nullptr;
+};
+
 class FontFace {
   public:
-    // The first face of the font in `bytes`, set to `pixelSize` pixels per em; null, with
-    // `error` set, when FreeType cannot read it (not a font, a bitmap font without that size).
-    // The bytes are not copied: they must outlive the face.
-    static std::unique_ptr<FontFace> open(const FreeType& freeType, const void* bytes,
-                                          std::size_t size, int pixelSize, std::string& error);
+    // `file`'s face at `pixelSize` pixels per em; null, with `error` set, when FreeType cannot
+    // size it (a bitmap font without that size). `file` must outlive the face.
+    static std::unique_ptr<FontFace> open(const FontFile& file, int pixelSize, std::string& error);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    FT_Face face() const { return face_; }
+    // The file's face, set to this size until another size of it is asked for.
+    FT_Face face() const;
     int pixelSize() const { return pixelSize_; }
     // Pixels from the top of a line to its baseline.
     int ascent() const { return ascent_; }
@@ -61,9 +87,10 @@ class FontFace {
     bool kerns() const { return FT_HAS_KERNING(face_); }
 
   private:
-    FontFace(FT_Face face, int pixelSize);
+    FontFace(FT_Face face, FT_Size size, int pixelSize);
 
     FT_Face face_;
+    FT_Size size_;
     int pixelSize_;
     int ascent_ = 0;
     int descent_ = 0;

@@ -172,19 +172,19 @@ const std::string* TextureCache::source(const std::string& name) {
     return it->second ? &*it->second : nullptr;
 }
 
-const MappedFile* TextureCache::fontFile(FontWeight weight) {
+const FontFile* TextureCache::fontFile(FontWeight weight) {
     FontSource& source = weight == FontWeight::bold ? boldFont_ : regularFont_;
     if (!source.tried) {
         source.tried = true;
         const std::string& path = weight == FontWeight::bold ? fonts_.bold : fonts_.regular;
         std::string error;
-        source.file = MappedFile::open(path, error);
+        source.file = FontFile::open(*freeType_, path, error);
         if (!source.file) {
             source.reported = true;
             report("cannot open font " + escapedInput(path) + ": " + error);
         }
     }
-    return source.file ? &*source.file : nullptr;
+    return source.file.get();
 }
 
 const FontFace* TextureCache::font(FontWeight weight, int pixelSize) {
@@ -202,7 +202,7 @@ const FontFace* TextureCache::font(FontWeight weight, int pixelSize) {
         if (!freeType_) report("cannot draw text: " + error);
     }
     if (!freeType_) return nullptr;
-    const MappedFile* file = fontFile(weight);
+    const FontFile* file = fontFile(weight);
     if (!file) return nullptr;
     if (openFonts_.size() >= kFontsKept) {
         // Text already drawn keeps its textures: only new words at that size need the face.
@@ -211,8 +211,7 @@ const FontFace* TextureCache::font(FontWeight weight, int pixelSize) {
             [](const OpenFont& a, const OpenFont& b) { return a.lastUse < b.lastUse; }));
     }
     std::string error;
-    std::unique_ptr<FontFace> opened =
-        FontFace::open(*freeType_, file->data(), file->size(), pixelSize, error);
+    std::unique_ptr<FontFace> opened = FontFace::open(*file, pixelSize, error);
     FontSource& source = weight == FontWeight::bold ? boldFont_ : regularFont_;
     if (!opened && !source.reported) {
         // Said once for the file: what FreeType cannot read at one size it cannot at the next.

@@ -16,10 +16,9 @@
 // (scaledLightness in Color.h: SDL can only multiply a texture's colours, which would dull
 // them); until it is ready, the image as it is stands in for it. Without a rasteriser, an
 // image is rasterised on the spot. Text is laid out and drawn by TextRaster.h on FreeType; a
-// font face is opened per weight and pixel size from the font file mapped into memory once (no
-// descriptor per size, no copy of its bytes), and at most kFontsKept are open, the least
-// recently used closed first. A missing or unreadable image, or a font that cannot be opened,
-// is reported once and drawn as nothing.
+// font file is opened once per weight, a face of it per pixel size (FontFace.h), and at most
+// kFontsKept sizes are open, the least recently used closed first. A missing or unreadable image,
+// or a font that cannot be opened, is reported once and drawn as nothing.
 //
 // Lacks: raster (PNG) assets; SVG features that SDL_image's rasteriser does not know (text,
 // filters); right-to-left and complex scripts (no shaping); truncation of text too long for
@@ -43,7 +42,6 @@
 #include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/FontFace.h"
 #include "platform/sdl/FontLocator.h"
-#include "platform/sdl/MappedFile.h"
 #include "platform/sdl/TextureUpload.h"
 
 namespace pomelo::platform::sdl {
@@ -112,7 +110,7 @@ class TextureCache {
     };
     struct FontSource {
         bool tried = false;
-        std::optional<MappedFile> file;  // mapped once, for every size
+        std::unique_ptr<FontFile> file;  // opened once, for every size
         bool reported = false;           // its problem has been said
     };
 
@@ -126,7 +124,7 @@ class TextureCache {
     Texture upload(SDL_Surface* surface, bool opaque, Bands bands);
     void report(const std::string& problem) const;
     const FontFace* font(FontWeight weight, int pixelSize);
-    const MappedFile* fontFile(FontWeight weight);
+    const FontFile* fontFile(FontWeight weight);
     const std::string* source(const std::string& name);
 
     SDL_Renderer* renderer_;
@@ -135,11 +133,12 @@ class TextureCache {
     ArtRasteriser* rasteriser_;
     std::unordered_map<std::string, std::optional<std::string>> sources_;
     std::unordered_set<std::string> undrawable_;  // images reported as not drawable
-    FontSource regularFont_;
-    FontSource boldFont_;
-    // Started with the first text; the faces are opened with it and closed before it.
+    // Started with the first text; the files are opened with it and closed before it, and
+    // their faces at each size before them.
     std::unique_ptr<FreeType> freeType_;
     bool freeTypeTried_ = false;
+    FontSource regularFont_;
+    FontSource boldFont_;
     std::vector<OpenFont> openFonts_;
     std::uint64_t fontUses_ = 0;
     std::unordered_map<std::string, Entry> textures_;

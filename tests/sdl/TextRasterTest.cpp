@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/sdl/FontLocator.h"
-#include "platform/sdl/MappedFile.h"
 #include "platform/sdl/TextRaster.h"
 
 namespace pomelo::platform::sdl {
@@ -60,6 +59,9 @@ class Canvas {
         return std::make_pair(left, right);
     }
     bool anyInk() const { return inkColumns(0, height_).has_value(); }
+    bool operator==(const Canvas& other) const {
+        return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+    }
 
   private:
     int width_, height_, stride_;
@@ -74,13 +76,13 @@ class TextRasterTest : public ::testing::Test {
         std::string error;
         freeType_ = FreeType::start(error);
         ASSERT_TRUE(freeType_) << error;
-        file_ = MappedFile::open(fonts.files->regular, error);
+        file_ = FontFile::open(*freeType_, fonts.files->regular, error);
         ASSERT_TRUE(file_) << error;
     }
 
     std::unique_ptr<FontFace> face(int pixelSize) const {
         std::string error;
-        auto opened = FontFace::open(*freeType_, file_->data(), file_->size(), pixelSize, error);
+        auto opened = FontFace::open(*file_, pixelSize, error);
         EXPECT_TRUE(opened) << error;
         return opened;
     }
@@ -89,7 +91,7 @@ class TextRasterTest : public ::testing::Test {
     }
 
     std::unique_ptr<FreeType> freeType_;
-    std::optional<MappedFile> file_;
+    std::unique_ptr<FontFile> file_;
 };
 
 std::vector<char32_t> decodeAll(const std::string& bytes) {
@@ -325,6 +327,32 @@ TEST_F(TextRasterTest, ALineIsTheFontsDesignHeightRoundedUp) {
             << size;
         EXPECT_EQ(TextRaster(*sized, "xxx", 0, TextAlignment::left).height(), sized->height());
     }
+}
+
+// Every size of a font is a size of one face of its file: whichever was opened or drew last,
+// each draws at its own.
+TEST_F(TextRasterTest, EachSizeOfOneFontDrawsAtItsOwnWhicheverDrewLast) {
+    const std::string text = "Tap the pomelo: AVATAR To";
+    const Color black = Color::rgb(0x000000);
+    const auto small = face(14);
+    const TextRaster alone(*small, text, 0, TextAlignment::left);
+    Canvas aloneCanvas(alone.width(), alone.height());
+    aloneCanvas.draw(alone, black);
+
+    const auto large = face(40);
+    const TextRaster laidOutBefore(*small, text, 0, TextAlignment::left);
+    const TextRaster big(*large, text, 0, TextAlignment::left);
+    Canvas bigCanvas(big.width(), big.height());
+    bigCanvas.draw(big, black);
+    const TextRaster laidOutAfter(*small, text, 0, TextAlignment::left);
+    EXPECT_GT(big.width(), 2 * alone.width());
+    for (const TextRaster* raster : {&laidOutBefore, &laidOutAfter}) {
+        Canvas canvas(raster->width(), raster->height());
+        canvas.draw(*raster, black);
+        EXPECT_TRUE(canvas == aloneCanvas) << (raster == &laidOutBefore ? "before" : "after");
+    }
+    EXPECT_EQ(large->ascent(), face(40)->ascent());
+    EXPECT_EQ(small->ascent(), face(14)->ascent());
 }
 
 }  // namespace
