@@ -23,6 +23,7 @@
 #include "platform/sdl/ArtRasteriser.h"
 #include "platform/sdl/ArtSchedule.h"
 #include "platform/sdl/AssetLocator.h"
+#include "platform/sdl/ComposeTable.h"
 #include "platform/sdl/DesktopFrontEnd.h"
 #include "platform/sdl/FontLocator.h"
 #include "platform/sdl/QuitSignals.h"
@@ -221,8 +222,9 @@ bool statsWanted() {
 
 int run(const Options& options, const WindowOptions& windowOptions, const AppInfo& app) {
     keepBigBuffersApart();
-    // Before the art's and the fonts' threads start: it sets the environment.
+    // Before the art's and the fonts' threads start: these set the environment.
     leaveOutSessionBusLaunch();
+    leaveOutComposeTable();
     installQuitSignals();
     std::unique_ptr<ScriptStream> scriptStream;
     std::optional<SessionSettings> settings = readCommandLineInputs(options, app, scriptStream);
