@@ -10,7 +10,9 @@ its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one
 - CPU while a game plays, the process alone and with the X server, against an empty SDL window
   of the same size that clears and presents at the display's rate (bench/sdl/EmptyWindow.cpp);
 - launch to first frame, in wall time and in CPU time (every thread's), against the empty
-  window's;
+  window's, and against the empty window started without what the game leaves out as SDL
+  starts (no Compose table, no session bus launched where none is found), so that the second
+  yardstick counts only the game's own work; peak memory against that one too;
 - the slowest frame after the first (a newly shown game screen's first frame among them),
   against one frame interval;
 - peak memory (VmHWM) at --scale and at scale 4, against the empty window's at each size, and
@@ -119,9 +121,9 @@ def display_size(scale):
 class Window:
     """A program with a window on an X server of its own; stderr read as it is written."""
 
-    def __init__(self, args, scale):
+    def __init__(self, args, scale, **env):
         self.display = VirtualDisplay(display_size(scale))
-        self.env = self.display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1")
+        self.env = self.display.env(SDL_FRAMEBUFFER_ACCELERATION="0", POMELO_STATS="1", **env)
         self.launched_ns = time.monotonic_ns()
         self.process = subprocess.Popen(args, env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True)
@@ -168,8 +170,8 @@ class Window:
         return dict(kv.split("=", 1) for kv in lines[-1].split()[1:]) if lines else {}
 
 
-def measure_window(args, scale, seconds):
-    window = Window(args, scale)
+def measure_window(args, scale, seconds, **env):
+    window = Window(args, scale, **env)
     try:
         time.sleep(WARM_UP)
         own, server = window.cpu()
@@ -289,6 +291,12 @@ def main():
     pause_path = os.path.join(workdir, "pause.pomelo")
     with open(pause_path, "w") as f:
         f.write("press secondClick\nwait 0.3\npress easyClick\nwait 0.3\npress tapStart\n")
+    # What the game sets before SDL starts (ComposeTable.h, SessionBus.h): the empty window
+    # given the same, for the yardstick of the game's own work.
+    lean_env = {"XCOMPOSEFILE": "/dev/null"}
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS") and not os.path.exists(
+            os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent"), "bus")):
+        lean_env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
     builds = [("", binary)]
     if args.baseline:
         builds.append((" [baseline]", os.path.join(args.baseline, "pomelo")))
@@ -310,6 +318,8 @@ def main():
                                 args.seconds, WARM_UP, pause=True)
             if blank is None:
                 blank = measure_window([empty, str(width), str(height)], args.scale, args.seconds)
+                lean = measure_window([empty, str(width), str(height)], args.scale, args.seconds,
+                                      **lean_env)
                 blank4 = measure_window([empty, "1280", "1920"], 4, args.seconds)
                 blank_idle = idle_wakes([empty, str(width), str(height), "idle"], args.seconds,
                                         WARM_UP)
@@ -320,6 +330,12 @@ def main():
             add(f"launch to first frame, wall (ms){mark}", game["first_ms"], blank["first_ms"])
             add(f"launch to first frame, CPU of every thread (ms){mark}", game["first_cpu_ms"],
                 blank["first_cpu_ms"])
+            lean_mark = f", against the empty window leaving out the same{mark}"
+            add(f"launch to first frame, wall (ms){lean_mark}", game["first_ms"], lean["first_ms"])
+            add(f"launch to first frame, CPU of every thread (ms){lean_mark}",
+                game["first_cpu_ms"], lean["first_cpu_ms"])
+            add(f"peak memory while playing, VmHWM (MiB){lean_mark}", game["peak_mib"],
+                lean["peak_mib"])
             add(f"slowest frame after the first (ms){mark}",
                 float(game["stats"].get("slowest-frame-ms", "nan")), 1000 / 60)
             add(f"peak memory while playing, VmHWM (MiB){mark}", game["peak_mib"],
