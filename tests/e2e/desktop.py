@@ -20,6 +20,22 @@ def check(condition, message):
         raise Failure(message)
 
 
+def wait_for_first_frame(game, within=None):
+    """Reads stderr until the first frame is reported; the rest is drained in the background.
+    With `within`, the first frame must come within that many seconds."""
+    first = threading.Event()
+
+    def read():
+        for line in game.stderr:
+            if line.startswith("pomelo-stats first-frame"):
+                first.set()
+        first.set()
+
+    threading.Thread(target=read, daemon=True).start()
+    check(first.wait(within), f"no first frame within {within} s")
+    check(game.poll() is None, "pomelo exited before its first frame")
+
+
 class VirtualDisplay:
     """An Xvfb server on a display number it picks itself (-displayfd), so tests can run side by side."""
 

@@ -20,10 +20,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from desktop import Failure, VirtualDisplay, check
+from desktop import Failure, VirtualDisplay, check, wait_for_first_frame
 
 STARTS_WITHIN = 30
 
@@ -31,18 +30,8 @@ STARTS_WITHIN = 30
 def first_frame_then_quit(display, binary, while_open=lambda: None, **env):
     game = subprocess.Popen([binary, "--scale", "1"], env=display.env(POMELO_STATS="1", **env),
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    first = threading.Event()
-
-    def read():
-        for line in game.stderr:
-            if line.startswith("pomelo-stats first-frame"):
-                first.set()
-        first.set()
-
-    threading.Thread(target=read, daemon=True).start()
     try:
-        check(first.wait(STARTS_WITHIN), f"no first frame within {STARTS_WITHIN} s")
-        check(game.poll() is None, "pomelo exited before its first frame")
+        wait_for_first_frame(game, STARTS_WITHIN)
         while_open()
     finally:
         if game.poll() is None:

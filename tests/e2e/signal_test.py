@@ -25,7 +25,7 @@ import threading
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from desktop import Failure, VirtualDisplay, check
+from desktop import Failure, VirtualDisplay, check, wait_for_first_frame
 
 # Far beyond the 100 ms a quit takes, so that a loaded machine does not fail the test; an
 # endless wait fails it all the same.
@@ -55,22 +55,6 @@ def wait_for_own_code(game):
             return
         time.sleep(0.0002)
     raise Failure("pomelo never took hold of SIGINT and SIGTERM")
-
-
-def wait_for_first_frame(game, within=None):
-    """Reads stderr until the first frame is reported; the rest is drained in the background.
-    With `within`, the first frame must come within that many seconds."""
-    first = threading.Event()
-
-    def read():
-        for line in game.stderr:
-            if line.startswith("pomelo-stats first-frame"):
-                first.set()
-        first.set()
-
-    threading.Thread(target=read, daemon=True).start()
-    check(first.wait(within), f"no first frame within {within} s")
-    check(game.poll() is None, "pomelo exited before its first frame")
 
 
 def wait_for_handlers(game):
