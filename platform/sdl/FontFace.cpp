@@ -3,14 +3,12 @@
 #include FT_ERRORS_H
 #include FT_SIZES_H
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
+#include <utility>
 
 namespace pomelo::platform::sdl {
 
@@ -66,20 +64,17 @@ std::string freeTypeError(FT_Error error) {
 
 std::unique_ptr<FontFile> FontFile::open(const FreeType& freeType, const std::string& path,
                                          std::string& error) {
-    // Not held up by a named pipe in the font's place: only a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
+    ReadableFile readable = ReadableFile::open(path);
+    if (!readable.isOpen()) {
+        error = readable.error();
         return nullptr;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        static_cast<unsigned long long>(info.st_size) > LONG_MAX) {
-        error = info.st_size <= 0 && S_ISREG(info.st_mode) ? "empty" : "not a regular file";
-        ::close(fd);
+    const std::size_t size = readable.size().value_or(0);
+    if (size == 0 || size > static_cast<std::size_t>(LONG_MAX)) {
+        error = size == 0 ? "empty" : "too large";
         return nullptr;
     }
-    std::unique_ptr<FontFile> file(new FontFile(fd, static_cast<std::size_t>(info.st_size)));
+    std::unique_ptr<FontFile> file(new FontFile(std::move(readable), size));
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = &file->stream_;
@@ -92,16 +87,15 @@ std::unique_ptr<FontFile> FontFile::open(const FreeType& freeType, const std::st
     return file;
 }
 
-FontFile::FontFile(int fd, std::size_t size) : fd_(fd) {
+FontFile::FontFile(ReadableFile file, std::size_t size) : file_(std::move(file)) {
     stream_.size = static_cast<unsigned long>(size);
-    stream_.descriptor.value = fd;
+    stream_.descriptor.value = file_.fd();
     stream_.read = readAt;
     stream_.close = closeNothing;
 }
 
 FontFile::~FontFile() {
     if (face_) FT_Done_Face(face_);
-    ::close(fd_);
 }
 
 std::unique_ptr<FontFace> FontFace::open(const FontFile& file, int pixelSize, std::string& error) {

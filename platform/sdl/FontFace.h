@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/launch/ReadableFile.h"
+
 namespace pomelo::platform::sdl {
 
 // The FreeType library, which every face is opened with and must outlive.
@@ -57,9 +59,9 @@ class FontFile {
     FT_Face face() const { return face_; }
 
   private:
-    FontFile(int fd, std::size_t size);
+    FontFile(ReadableFile file, std::size_t size);
 
-    int fd_;
+    ReadableFile file_;  // read by the stream, closed after the face
     FT_StreamRec stream_{};
     FT_Face face_ = nullptr;
 };
