@@ -67,6 +67,8 @@ class RunLoop {
 
     // Fires the timers due at the clock's current time, in deadline order, each once: a timer
     // that is further behind moves on to its first grid point after now. Returns the firings.
+    // Inline, with runUntil(), since a front end calls one of them every step: out of line, the
+    // call and its saved registers cost a sixth of a tick's own game work.
     int runDue();
 
     // Moves `clock` (the loop's own) forward to `until`, stopping at every deadline on the way so
@@ -77,10 +79,7 @@ class RunLoop {
     // nothing.
     void dropMissedBefore(Nanoseconds instant);
 
-    void suspend() {
-        suspended_ = true;
-        ++changes_;
-    }
+    void suspend() { suspended_ = true; }
     // Resumes at the clock's current time, dropping whatever fell due while suspended.
     void resume();
     bool isSuspended() const { return suspended_; }
@@ -91,46 +90,129 @@ class RunLoop {
   private:
     friend class Timer;
 
-    // A row of the loop's table, in scheduling order, which is the order of firings at one
-    // instant. A stopped timer's deadline is kNever, so the scans need no test of validity.
+    // A row of the loop's table. The table is kept in firing order: by deadline, and among
+    // equal deadlines by scheduling order, so the next timer to fire is always the front row
+    // and no firing has to scan. It holds only valid timers, and ends in a row due never, so
+    // that neither the front nor a row moving back past the others needs a test of the size.
     struct Row {
         Nanoseconds deadline;
+        std::uint64_t order;  // when the timer was scheduled, in schedulings
         Timer* timer;
     };
     static constexpr Nanoseconds kNever = std::numeric_limits<Nanoseconds>::max();
-    // next_ when it has to be found again: no clock reads earlier, so a firing call scans.
-    static constexpr Nanoseconds kUnknown = std::numeric_limits<Nanoseconds>::min();
+
+    static bool firesBefore(const Row& a, const Row& b) {
+        return a.deadline < b.deadline || (a.deadline == b.deadline && a.order < b.order);
+    }
 
     void adopt(std::shared_ptr<Timer> timer);
     // Called by Timer::invalidate().
     void stop(Timer& timer);
     Nanoseconds deadlineOf(const Timer& timer) const { return rows_[timer.row_].deadline; }
+    Nanoseconds earliestDeadline() const { return rows_.front().deadline; }
 
-    // The earliest deadline of a valid timer, kNever if none.
-    Nanoseconds earliestDeadline() const { return next_ != kUnknown ? next_ : findEarliest(); }
-    Nanoseconds findEarliest() const;
-    // Fires, in scheduling order, every timer whose deadline is `due`, moving each on its grid
-    // past `now`, and finds the earliest deadline after them in the same pass. Returns it, or
-    // kUnknown if a handler changed the table.
-    Nanoseconds fireDueAt(Nanoseconds due, Nanoseconds now);
-    // Ends a firing call: the outermost lets go of the timers invalidated meanwhile.
-    void endFiring();
+    // Fires every timer due up to `last` in firing order, each moving on its grid past the now
+    // it fires at before its handler runs. `moveTo` is told each firing's deadline and gives
+    // that now. Returns the firings.
+    template <typename MoveTo>
+    int fireThrough(Nanoseconds last, MoveTo moveTo);
+    // The row at `at` takes a later deadline and moves back to its place.
+    void moveBack(std::size_t at, Nanoseconds deadline);
+    void sortRows();
+    // Where a timer due at `deadline` and fired at `now` goes next: one interval on, or, if it is
+    // further behind, its first grid point after now.
+    static Nanoseconds deadlineAfterFiring(Nanoseconds deadline, Nanoseconds interval,
+                                           Nanoseconds now) {
+        const Nanoseconds next = deadline + interval;
+        return next > now ? next : gridPointAfter(deadline, interval, now);
+    }
+    // Out of line, since a timer on time never needs it.
+    [[gnu::cold]] static Nanoseconds gridPointAfter(Nanoseconds deadline, Nanoseconds interval,
+                                                    Nanoseconds now);
+    // The outermost firing call lets go of the timers invalidated meanwhile.
     void dropInvalidTimers();
 
     const Clock& clock_;
-    std::vector<Row> rows_;
-    // The timers themselves, row for row: the loop's share in each, kept apart so that the
-    // table the scans read holds nothing but deadlines and the timers to call.
+    std::vector<Row> rows_{Row{kNever, std::numeric_limits<std::uint64_t>::max(), nullptr}};
+    // The loop's share in each timer, in scheduling order. A stopped timer leaves the table at
+    // once but stays here until no firing is in progress, so that a handler that stops its own
+    // timer keeps running on a live object.
     std::vector<std::shared_ptr<Timer>> owned_;
+    std::uint64_t schedulings_ = 0;
     bool suspended_ = false;
-    bool hasInvalid_ = false;  // a stopped timer may still be in rows_
-    // The earliest deadline in rows_, or kUnknown.
-    mutable Nanoseconds next_ = kNever;
-    // Counts what a handler may do to the table under a firing pass: scheduling, stopping,
-    // moving deadlines, suspending, firing re-entrantly. A pass that sees it move scans afresh.
-    std::uint64_t changes_ = 0;
-    int firingDepth_ = 0;  // firing calls in progress (a handler may call runDue() too)
+    bool hasInvalid_ = false;  // owned_ may hold a stopped timer
+    int firingDepth_ = 0;      // firing calls in progress (a handler may call runDue() too)
     std::uint64_t firingCount_ = 0;
 };
+
+inline void RunLoop::moveBack(std::size_t at, Nanoseconds deadline) {
+    // Field by field: a row copied whole right after one of its fields was written would wait
+    // for that write to land.
+    Row* const rows = rows_.data();
+    const std::uint64_t order = rows[at].order;
+    Timer* const timer = rows[at].timer;
+    std::size_t to = at;
+    // The last row is due never, so the walk stops before the end.
+    while (rows[to + 1].deadline < deadline ||
+           (rows[to + 1].deadline == deadline && rows[to + 1].order < order)) {
+        rows[to].deadline = rows[to + 1].deadline;
+        rows[to].order = rows[to + 1].order;
+        rows[to].timer = rows[to + 1].timer;
+        rows[to].timer->row_ = to;
+        ++to;
+    }
+    rows[to].deadline = deadline;
+    rows[to].order = order;
+    rows[to].timer = timer;
+    timer->row_ = to;
+}
+
+template <typename MoveTo>
+[[gnu::always_inline]] inline int RunLoop::fireThrough(Nanoseconds last, MoveTo moveTo) {
+    int fired = 0;
+    ++firingDepth_;
+    // Each turn reads the front afresh, so whatever a handler does to the table (schedule,
+    // stop, drop missed firings, fire re-entrantly) the next firing is the right one. Timers
+    // scheduled by a handler are due one interval from now at the earliest, and a fired
+    // timer's next deadline lies after now, so this loop ends.
+    while (true) {
+        Row& front = rows_.front();
+        const Nanoseconds due = front.deadline;
+        if (due > last) break;
+        const Nanoseconds now = moveTo(due);
+        Timer& timer = *front.timer;
+        // The deadline moves before the handler runs, so a handler that reads the timer sees
+        // its next firing, and one that invalidates it simply leaves it stopped.
+        moveBack(0, deadlineAfterFiring(due, timer.interval_, now));
+        ++fired;
+        ++firingCount_;
+        timer.invoke_(timer);
+        if (suspended_) [[unlikely]]
+            break;
+    }
+    if (--firingDepth_ == 0 && hasInvalid_) [[unlikely]]
+        dropInvalidTimers();
+    return fired;
+}
+
+[[gnu::always_inline]] inline int RunLoop::runDue() {
+    if (suspended_) return 0;
+    const Nanoseconds now = clock_.now();
+    return fireThrough(now, [now](Nanoseconds) { return now; });
+}
+
+inline int RunLoop::runUntil(ManualClock& clock, Nanoseconds until) {
+    int fired = 0;
+    if (!suspended_) {
+        // The row due never is never due, however far the clock goes. Firings at one instant
+        // all read the instant the first of them set, as one runDue() at that instant would.
+        fired = fireThrough(std::min(until, kNever - 1), [&clock](Nanoseconds due) {
+            clock.setNow(due);
+            return clock.now();
+        });
+    }
+    clock.setNow(until);
+    return fired;
+}
 
 }  // namespace pomelo::platform

@@ -38,11 +38,11 @@ class Timer {
 
     Nanoseconds interval_;
     Invoke invoke_;
-    // The loop the timer is scheduled on and its row in the loop's table; the loop keeps the
-    // row up to date as it lets go of invalid timers, and clears the loop when it goes first.
+    // The loop the timer is scheduled on and, while valid, its row in the loop's table; the
+    // loop keeps the row up to date as rows move, and clears the loop when it goes first.
     RunLoop* loop_ = nullptr;
     std::size_t row_ = 0;
-    // The last deadline the loop held for the timer once it let go of it.
+    // The last deadline the loop held for the timer once it stopped or went.
     Nanoseconds stoppedAt_ = 0;
     bool valid_ = true;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/RandomSource.h"
@@ -221,6 +224,61 @@ TEST_F(RunLoopTest, NextDeadlineAskedInsideAFiringIsCurrent) {
     loop.scheduleRepeating(kTick, [&] { seen.push_back(loop.nextDeadline()); });
     loop.runUntil(clock, start + kTick);
     EXPECT_EQ(seen, (std::vector<std::optional<Nanoseconds>>{start + kTick, start + 2 * kTick}));
+}
+
+// Many timers on unrelated intervals, some stopped by their own or another's handler, some
+// scheduled from inside a firing, a stall dropped: every firing is the one a plain model picks,
+// the earliest (deadline, scheduling order), at its deadline.
+TEST_F(RunLoopTest, FiringsOfManyTimersMatchAPlainModel) {
+    struct Model {
+        Nanoseconds deadline;
+        Nanoseconds interval;
+        bool valid;
+    };
+    std::vector<Model> model;
+    std::vector<std::weak_ptr<Timer>> timers;
+    int firings = 0;
+    SeededRandom random(7);
+    std::function<void(int)> schedule = [&](int id) {
+        const Nanoseconds interval = milliseconds(1 + static_cast<int>(random.next() % 40));
+        model.push_back({clock.now() + interval, interval, true});
+        timers.push_back(loop.scheduleRepeating(interval, [&, id] {
+            int expected = -1;
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                if (model[i].valid &&
+                    (expected < 0 || model[i].deadline < model[expected].deadline)) {
+                    expected = static_cast<int>(i);
+                }
+            }
+            ASSERT_EQ(id, expected) << "firing " << firings;
+            ASSERT_EQ(clock.now(), model[id].deadline) << "firing " << firings;
+            ++firings;
+            model[id].deadline += model[id].interval;
+            const std::uint32_t roll = random.next() % 50;
+            if (roll == 0) {
+                const std::size_t victim = random.next() % timers.size();
+                if (auto timer = timers[victim].lock()) timer->invalidate();
+                model[victim].valid = false;
+            } else if (roll == 1 && timers.size() < 40) {
+                schedule(static_cast<int>(timers.size()));
+            }
+        }));
+    };
+    for (int id = 0; id < 12; ++id) schedule(id);
+    const Nanoseconds start = clock.now();
+    loop.runUntil(clock, start + milliseconds(3000));
+    // A stall of a second and a half, dropped as a front end drops it.
+    clock.setNow(start + milliseconds(4500));
+    loop.dropMissedBefore(clock.now());
+    for (Model& m : model) {
+        while (m.deadline < clock.now()) m.deadline += m.interval;
+    }
+    loop.runUntil(clock, start + milliseconds(6000));
+    EXPECT_GT(firings, 1000);
+    EXPECT_GT(timers.size(), 12u) << "no timer was scheduled from inside a firing";
+    EXPECT_LT(std::count_if(model.begin(), model.end(), [](const Model& m) { return m.valid; }),
+              static_cast<std::ptrdiff_t>(model.size()))
+        << "no timer was stopped";
 }
 
 // A caller may hold a locked timer past the loop's end; stopping or reading it then is harmless.
