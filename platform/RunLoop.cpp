@@ -56,8 +56,14 @@ void RunLoop::dropMissedBefore(Nanoseconds instant) {
 }
 
 void RunLoop::sortRows() {
-    // Timers that fell behind by different numbers of intervals may pass each other.
-    std::sort(rows_.begin(), rows_.end() - 1, firesBefore);
+    // Timers that fell behind by different numbers of intervals may pass each other. The table
+    // is a few rows, nearly in order: an insertion sort, which is also a few bytes of code.
+    for (std::size_t i = 1; i + 1 < rows_.size(); ++i) {
+        const Row row = rows_[i];
+        std::size_t at = i;
+        for (; at > 0 && firesBefore(row, rows_[at - 1]); --at) rows_[at] = rows_[at - 1];
+        rows_[at] = row;
+    }
     for (std::size_t i = 0; i + 1 < rows_.size(); ++i) rows_[i].timer->row_ = i;
 }
 
