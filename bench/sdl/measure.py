@@ -2,7 +2,7 @@
 """Measures the desktop game and the headless mode against their yardsticks, side by side.
 
     bench/sdl/measure.py [--build build/release] [--baseline OTHER_BUILD] [--runs 5]
-                         [--seconds 10] [--scale 2] [--headless-only]
+                         [--seconds 10] [--scale 2] [--headless-only | --launch-only]
 
 Each run measures the game and then its yardstick (A B A B ...), each window on an X server of
 its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one client:
@@ -28,7 +28,8 @@ its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one
 Prints each figure's median and range over the runs, its yardstick's, and their ratio. With
 --baseline, the window rows are measured for that build too, in the same rounds (ours, the
 baseline's, the yardstick), and printed again marked "baseline". --headless-only measures the
-last two alone, with no X server.
+last two alone, with no X server; --launch-only the four launch rows alone, at --scale, which
+makes a run a few seconds long, so that more of them fit in the time one full run takes.
 """
 
 import argparse
@@ -244,6 +245,16 @@ def headless_rows(add, binary, reference, day_script, bench_dir):
     return games
 
 
+def launch_rows(add, mark, game, blank, lean):
+    add(f"launch to first frame, wall (ms){mark}", game["first_ms"], blank["first_ms"])
+    add(f"launch to first frame, CPU of every thread (ms){mark}", game["first_cpu_ms"],
+        blank["first_cpu_ms"])
+    lean_mark = f", against the empty window leaving out the same{mark}"
+    add(f"launch to first frame, wall (ms){lean_mark}", game["first_ms"], lean["first_ms"])
+    add(f"launch to first frame, CPU of every thread (ms){lean_mark}", game["first_cpu_ms"],
+        lean["first_cpu_ms"])
+
+
 def tick_benchmark(bench):
     out = subprocess.run([bench, "--benchmark_filter=BM_Tick", "--benchmark_repetitions=3",
                           "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
@@ -263,7 +274,11 @@ def main():
     parser.add_argument("--scale", type=int, default=2)
     parser.add_argument("--headless-only", action="store_true",
                         help="only the headless day and the tick through the run loop")
+    parser.add_argument("--launch-only", action="store_true",
+                        help="only launch to first frame, wall and CPU, against both empty windows")
     args = parser.parse_args()
+    if args.headless_only and args.launch_only:
+        parser.error("--headless-only and --launch-only leave nothing to measure together")
     binary = os.path.join(args.build, "pomelo")
     bench_dir = os.path.join(args.build, "bench")
     empty = os.path.join(bench_dir, "sdl", "pomelo_empty_window")
@@ -311,6 +326,14 @@ def main():
         for mark, program in builds:
             game = measure_window([program, "--scale", str(args.scale), "--seed", str(seed),
                                    "--script", script_path], args.scale, args.seconds)
+            if args.launch_only:
+                if blank is None:
+                    blank = measure_window([empty, str(width), str(height)], args.scale,
+                                           args.seconds)
+                    lean = measure_window([empty, str(width), str(height)], args.scale,
+                                          args.seconds, **lean_env)
+                launch_rows(add, mark, game, blank, lean)
+                continue
             big = measure_window([program, "--scale", "4", "--seed", str(seed), "--script",
                                   script_path], 4, args.seconds)
             title = idle_wakes([program, "--scale", str(args.scale)], args.seconds, WARM_UP)
@@ -327,13 +350,8 @@ def main():
                 blank["cpu"] * 100)
             add(f"CPU while playing, process + X server (%){mark}", game["cpu_x"] * 100,
                 blank["cpu_x"] * 100)
-            add(f"launch to first frame, wall (ms){mark}", game["first_ms"], blank["first_ms"])
-            add(f"launch to first frame, CPU of every thread (ms){mark}", game["first_cpu_ms"],
-                blank["first_cpu_ms"])
+            launch_rows(add, mark, game, blank, lean)
             lean_mark = f", against the empty window leaving out the same{mark}"
-            add(f"launch to first frame, wall (ms){lean_mark}", game["first_ms"], lean["first_ms"])
-            add(f"launch to first frame, CPU of every thread (ms){lean_mark}",
-                game["first_cpu_ms"], lean["first_cpu_ms"])
             add(f"peak memory while playing, VmHWM (MiB){lean_mark}", game["peak_mib"],
                 lean["peak_mib"])
             add(f"slowest frame after the first (ms){mark}",
@@ -345,6 +363,9 @@ def main():
                 big["peak_mib"] - big["steady_mib"], blank4["peak_mib"] - blank4["steady_mib"])
             add(f"wakes a second, idle title screen{mark}", title, blank_idle)
             add(f"wakes a second, paused game{mark}", paused, blank_idle)
+        if args.launch_only:
+            print(f"run {run + 1}/{args.runs} done", file=sys.stderr)
+            continue
         quick = quick_commands(binary, hello, short_script)
         add("--version (ms)", quick["version"], quick["hello"])
         add("--help (ms)", quick["help"], quick["hello"])
@@ -359,7 +380,8 @@ def main():
 
     where = "" if args.headless_only else (f"window {width}x{height}, software renderer under "
                                           f"Xvfb; ")
-    print(f"{args.runs} runs, interleaved, medians (ranges); {where}headless day: {games} games")
+    day = "" if args.launch_only else f"headless day: {games} games"
+    print(f"{args.runs} runs, interleaved, medians (ranges); {where}{day}")
     print(f"| measure | ours | yardstick | ratio |")
     print(f"|---|---|---|---|")
     for name, pairs in rows.items():
