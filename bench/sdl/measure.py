@@ -27,9 +27,10 @@ its own (Xvfb, SDL's software renderer), so that the server's CPU belongs to one
 
 Prints each figure's median and range over the runs, its yardstick's, and their ratio. With
 --baseline, the window rows are measured for that build too, in the same rounds (ours, the
-baseline's, the yardstick), and printed again marked "baseline". --headless-only measures the
-last two alone, with no X server; --launch-only the four launch rows alone, at --scale, which
-makes a run a few seconds long, so that more of them fit in the time one full run takes.
+yardstick, the baseline's, with the two builds taking turns at going first), and printed again
+marked "baseline". --headless-only measures the last two alone, with no X server;
+--launch-only the four launch rows alone, at --scale, which makes a run a few seconds long, so
+that more of them fit in the time one full run takes.
 """
 
 import argparse
@@ -323,7 +324,9 @@ def main():
             continue
         blank = None
         blank4 = None
-        for mark, program in builds:
+        # The builds take turns at going first: a launch measured first in a round was seen to
+        # come about 2 ms faster than the same program measured after it.
+        for mark, program in builds if run % 2 == 0 else builds[::-1]:
             game = measure_window([program, "--scale", str(args.scale), "--seed", str(seed),
                                    "--script", script_path], args.scale, args.seconds)
             if args.launch_only:
