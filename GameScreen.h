@@ -56,6 +56,7 @@ class GameScreen : public platform::ViewController, public platform::Acceleromet
 
     void accelerometerDidAccelerate(platform::Accelerometer& accelerometer,
                                     const platform::Acceleration& acceleration) override;
+    const platform::AccelerometerDelegate* asAccelerometerDelegate() const override { return this; }
     void moveBoxWithX(float step);
 
     // Retaining properties: the screen and the view tree share these views.

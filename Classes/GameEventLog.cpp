@@ -58,7 +58,9 @@ void GameEventLog::gameDidEnd(const GameScreen& screen) {
 }
 
 void GameEventLog::didPresent(const platform::ViewController& presented) {
-    if (auto* game = dynamic_cast<const GameScreen*>(&presented)) lastShown_ = game;
+    for (const GameScreen* game : games_) {
+        if (static_cast<const platform::ViewController*>(game) == &presented) lastShown_ = game;
+    }
 }
 
 void GameEventLog::writeState() {

@@ -4,6 +4,9 @@
 // snapshot of the game screen on which a game started last: before any game, of the last game
 // screen shown.
 
+#include <utility>
+#include <vector>
+
 #include "GameObserver.h"
 #include "platform/EventLog.h"
 #include "platform/Window.h"
@@ -12,7 +15,9 @@ namespace pomelo {
 
 class GameEventLog final : public GameObserver, public platform::NavigationObserver {
   public:
-    explicit GameEventLog(platform::EventLog& log) : log_(log) {}
+    // `games` are the game screens whose showing it follows.
+    GameEventLog(platform::EventLog& log, std::vector<const GameScreen*> games)
+        : log_(log), games_(std::move(games)) {}
 
     void gameDidStart(const GameScreen& screen) override;
     void objectDidRespawn(const GameScreen& screen, FallingObject object,
@@ -27,6 +32,7 @@ class GameEventLog final : public GameObserver, public platform::NavigationObser
 
   private:
     platform::EventLog& log_;
+    std::vector<const GameScreen*> games_;
     const GameScreen* lastStarted_ = nullptr;
     const GameScreen* lastShown_ = nullptr;
 };

@@ -37,12 +37,10 @@ PomeloMainInterface::~PomeloMainInterface() {
 }
 
 void PomeloMainInterface::attachEventLog(platform::EventLog& log) {
-    gameLog_ = std::make_unique<GameEventLog>(log);
-    for (GameScreen* screen :
-         {static_cast<GameScreen*>(easyView_.get()), static_cast<GameScreen*>(mediumView_.get()),
-          static_cast<GameScreen*>(hardView_.get())}) {
-        screen->setObserver(gameLog_.get());
-    }
+    const std::vector<GameScreen*> games{easyView_.get(), mediumView_.get(), hardView_.get()};
+    gameLog_ = std::make_unique<GameEventLog>(
+        log, std::vector<const GameScreen*>(games.begin(), games.end()));
+    for (GameScreen* screen : games) screen->setObserver(gameLog_.get());
     delegate_->window()->addNavigationObserver(gameLog_.get());
 }
 

@@ -20,6 +20,9 @@ class Button : public View {
 
     Button(Rect frame, std::string title, TextStyle titleStyle = {});
 
+    Button* asButton() override { return this; }
+    const Button* asButton() const override { return this; }
+
     const std::string& title() const { return title_; }
     const std::string& imageName() const { return imageName_; }
     void setImageName(std::string name) { imageName_ = std::move(name); }

@@ -12,6 +12,8 @@ class ImageView : public View {
   public:
     ImageView(Rect frame, std::string imageName) : View(frame), imageName_(std::move(imageName)) {}
 
+    const ImageView* asImageView() const override { return this; }
+
     const std::string& imageName() const { return imageName_; }
     void setImageName(std::string name) { imageName_ = std::move(name); }
     bool takesTouches() const override { return false; }

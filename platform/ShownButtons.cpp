@@ -10,7 +10,9 @@ void collect(const std::shared_ptr<View>& view, Point origin, std::vector<ShownB
     if (view->isHidden()) return;
     const Rect frame = view->frame();
     const Rect inWindow{{origin.x + frame.origin.x, origin.y + frame.origin.y}, frame.size};
-    if (auto button = std::dynamic_pointer_cast<Button>(view)) out.push_back({button, inWindow});
+    if (Button* button = view->asButton()) {
+        out.push_back({std::shared_ptr<Button>(view, button), inWindow});
+    }
     for (const auto& child : view->subviews()) collect(child, inWindow.origin, out);
 }
 

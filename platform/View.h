@@ -18,6 +18,8 @@
 
 namespace pomelo::platform {
 
+class Button;
+class ImageView;
 class ViewController;
 class Window;
 
@@ -56,6 +58,12 @@ class View {
     // The deepest shown view under `p` (in this view's coordinates) that takes touches.
     View* hitTest(Point p);
     virtual bool takesTouches() const { return true; }
+
+    // The kinds of view that the window and the front ends treat apart, asked of the view
+    // itself: the browser's build leaves out run-time type information.
+    virtual Button* asButton() { return nullptr; }
+    virtual const Button* asButton() const { return nullptr; }
+    virtual const ImageView* asImageView() const { return nullptr; }
 
     // Appends this view and its shown subviews, back to front. `origin` is where this view's
     // superview lies in window coordinates.

@@ -17,6 +17,8 @@
 
 namespace pomelo::platform {
 
+class AccelerometerDelegate;
+
 class ViewController {
   public:
     ViewController() = default;
@@ -26,6 +28,9 @@ class ViewController {
 
     // The class name of the screen, as logs and tests name it ("SecondView").
     virtual std::string_view className() const = 0;
+    // The screen as the accelerometer's delegate, where it is one, so that the screen steered
+    // can be told from the screen shown without run-time type information.
+    virtual const AccelerometerDelegate* asAccelerometerDelegate() const { return nullptr; }
 
     View& view();
     const std::shared_ptr<View>& viewHandle();

@@ -32,8 +32,7 @@ Button* findShownButton(const View& view, std::string_view action) {
     for (auto it = view.subviews().rbegin(); it != view.subviews().rend(); ++it) {
         View& child = **it;
         if (child.isHidden()) continue;
-        if (auto* button = dynamic_cast<Button*>(&child);
-            button && button->actionName() == action) {
+        if (Button* button = child.asButton(); button && button->actionName() == action) {
             return button;
         }
         if (Button* found = findShownButton(child, action)) return found;
@@ -117,7 +116,7 @@ std::shared_ptr<Button> Window::buttonAt(Point p) const {
     const Rect frame = (*screen)->frame();
     for (View* v = (*screen)->hitTest({p.x - frame.minX(), p.y - frame.minY()}); v;
          v = v->superview()) {
-        if (auto* button = dynamic_cast<Button*>(v)) {
+        if (Button* button = v->asButton()) {
             const std::vector<ShownButton> buttons = buttonsOnTop();
             const ShownButton* shown = findShown(buttons, button);
             return shown ? shown->button : nullptr;

@@ -122,6 +122,21 @@ TEST(Headless, FirstEventsOfAGameAreLoggedExactly) {
                       R"("mainInt":0,"mainInt2":3,"label":"0","label2":"3","tick":3})");
 }
 
+// Before any game, a snapshot describes no game until a game screen is shown, and then that
+// screen, still unstarted.
+TEST(Headless, StateBeforeAnyGameIsOfTheLastGameScreenShown) {
+    const HeadlessRun run =
+        play("press secondClick\nstate\nwait 0.25\npress easyClick\nwait 0.1\nstate\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> states;
+    for (const std::string& line : lines(run.log)) {
+        if (field(line, "event") == "state") states.push_back(line);
+    }
+    ASSERT_EQ(states.size(), 2u) << run.log;
+    EXPECT_NE(states[0].find("\"cloud\":null"), std::string::npos) << states[0];
+    EXPECT_NE(states[1].find("\"cloud\":{\"x\":160,\"y\":385"), std::string::npos) << states[1];
+}
+
 TEST(Headless, SameSeedAndScriptGiveTheSameLogByteForByte) {
     const std::string script = readFile(POMELO_SOURCE_DIR "/tests/scripts/tour.pomelo");
     const HeadlessRun first = play(script, 99);

@@ -570,7 +570,7 @@ bool Session::isPlaying() const {
     // it is played only while it is also the screen shown.
     const Accelerometer& accelerometer = runtime_.sharedAccelerometer();
     const AccelerometerDelegate* steered = accelerometer.delegate();
-    if (!top || !steered || dynamic_cast<const ViewController*>(steered) != top) return false;
+    if (!top || !steered || top->asAccelerometerDelegate() != steered) return false;
     // ...and its game started since it came on top: a game screen shown again for another game
     // is still its last game's delegate before Start.
     const std::optional<Nanoseconds> shownAt = window->screenShownAt();

@@ -12,9 +12,9 @@ namespace pomelo::platform::sdl {
 namespace {
 
 void appendEveryImage(DrawList& list, const View& view) {
-    if (const auto* image = dynamic_cast<const ImageView*>(&view)) {
+    if (const ImageView* image = view.asImageView()) {
         appendImage(list, image->frame(), image->imageName());
-    } else if (const auto* button = dynamic_cast<const Button*>(&view)) {
+    } else if (const Button* button = view.asButton()) {
         appendImage(list, button->frame(), button->imageName());
     }
     for (const auto& child : view.subviews()) appendEveryImage(list, *child);

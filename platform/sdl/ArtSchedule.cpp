@@ -43,7 +43,7 @@ class DryLaunch {
 
 void appendShownActions(std::vector<std::string>& actions, const View& view) {
     if (view.isHidden()) return;
-    if (const auto* button = dynamic_cast<const Button*>(&view); button) {
+    if (const Button* button = view.asButton()) {
         const std::string& action = button->actionName();
         if (!action.empty() && std::find(actions.begin(), actions.end(), action) == actions.end())
             actions.push_back(action);
