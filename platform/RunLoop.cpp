@@ -35,7 +35,7 @@ void RunLoop::adopt(std::shared_ptr<Timer> timer) {
     while (at > 0 && rows_[at - 1].deadline > deadline) --at;
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
                  Row{deadline, schedulings_++, timer.get()});
-    for (std::size_t i = at; i + 1 < rows_.size(); ++i) rows_[i].timer->row_ = i;
+    renumberFrom(at);
     owned_.push_back(std::move(timer));
 }
 
@@ -43,7 +43,7 @@ void RunLoop::stop(Timer& timer) {
     const std::size_t at = timer.row_;
     timer.stoppedAt_ = rows_[at].deadline;
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
-    for (std::size_t i = at; i + 1 < rows_.size(); ++i) rows_[i].timer->row_ = i;
+    renumberFrom(at);
     hasInvalid_ = true;
 }
 
@@ -64,7 +64,12 @@ void RunLoop::sortRows() {
         for (; at > 0 && firesBefore(row, rows_[at - 1]); --at) rows_[at] = rows_[at - 1];
         rows_[at] = row;
     }
-    for (std::size_t i = 0; i + 1 < rows_.size(); ++i) rows_[i].timer->row_ = i;
+    renumberFrom(0);
+}
+
+void RunLoop::renumberFrom(std::size_t at) {
+    // The last row, due never, belongs to no timer.
+    for (std::size_t i = at; i + 1 < rows_.size(); ++i) rows_[i].timer->row_ = i;
 }
 
 void RunLoop::dropInvalidTimers() {

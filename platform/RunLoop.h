@@ -119,6 +119,8 @@ class RunLoop {
     // The row at `at` takes a later deadline and moves back to its place.
     void moveBack(std::size_t at, Nanoseconds deadline);
     void sortRows();
+    // Tells the timers from row `at` on which row is theirs.
+    void renumberFrom(std::size_t at);
     // Where a timer due at `deadline` and fired at `now` goes next: one interval on, or, if it is
     // further behind, its first grid point after now.
     static Nanoseconds deadlineAfterFiring(Nanoseconds deadline, Nanoseconds interval,
@@ -149,22 +151,20 @@ inline void RunLoop::moveBack(std::size_t at, Nanoseconds deadline) {
     // Field by field: a row copied whole right after one of its fields was written would wait
     // for that write to land.
     Row* const rows = rows_.data();
-    const std::uint64_t order = rows[at].order;
-    Timer* const timer = rows[at].timer;
+    const Row moving{deadline, rows[at].order, rows[at].timer};
     std::size_t to = at;
     // The last row is due never, so the walk stops before the end.
-    while (rows[to + 1].deadline < deadline ||
-           (rows[to + 1].deadline == deadline && rows[to + 1].order < order)) {
+    while (firesBefore(rows[to + 1], moving)) {
         rows[to].deadline = rows[to + 1].deadline;
         rows[to].order = rows[to + 1].order;
         rows[to].timer = rows[to + 1].timer;
         rows[to].timer->row_ = to;
         ++to;
     }
-    rows[to].deadline = deadline;
-    rows[to].order = order;
-    rows[to].timer = timer;
-    timer->row_ = to;
+    rows[to].deadline = moving.deadline;
+    rows[to].order = moving.order;
+    rows[to].timer = moving.timer;
+    moving.timer->row_ = to;
 }
 
 template <typename MoveTo>
