@@ -36,7 +36,10 @@ cmp -s "$work/tour.log" "$work/tour.plain" || fail "recording changed the tour's
 # Broken replays: one line each, naming what is wrong.
 version=$(head -1 "$work/bot.replay" | cut -d' ' -f4)
 sed "1s/ $version / 0.0.1 /" "$work/bot.replay" >"$work/old.replay"
-head -c 6000 /dev/urandom >"$work/random.replay"
+# Bytes of a fixed seed: fresh ones start with a newline once in 256 runs, and a blank first line
+# is rightly reported as line 2.
+python3 -c 'import random, sys; r = random.Random(7)
+sys.stdout.buffer.write(bytes(r.randrange(256) for _ in range(6000)))' >"$work/random.replay"
 lines=$(wc -l <"$work/bot.replay")
 head -c $(($(wc -c <"$work/bot.replay") / 2)) "$work/bot.replay" >"$work/cut.replay"
 # A press of another level: the game goes another way, and a digest after it says so.
