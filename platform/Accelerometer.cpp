@@ -29,13 +29,13 @@ void Accelerometer::setDelegate(AccelerometerDelegate* delegate) {
 void Accelerometer::restartUpdates() {
     if (auto timer = updates_.lock()) timer->invalidate();
     updates_ = runLoop_.scheduleRepeating(nanosecondsFromSeconds(updateInterval_),
-                                          [this] { deliverUpdate(); });
+                                          [this](Nanoseconds now) { deliverUpdate(now); });
 }
 
-void Accelerometer::deliverUpdate() {
+void Accelerometer::deliverUpdate(Nanoseconds now) {
     if (!delegate_) return;
     TiltSource& source = source_ ? *source_ : level_;
-    const Acceleration sample = source.currentTilt(runLoop_.now());
+    const Acceleration sample = source.currentTilt(now);
     delegate_->accelerometerDidAccelerate(*this, sample);
 }
 

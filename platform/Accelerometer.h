@@ -80,7 +80,7 @@ class Accelerometer {
 
   private:
     void restartUpdates();
-    void deliverUpdate();
+    void deliverUpdate(Nanoseconds now);
 
     RunLoop& runLoop_;
     double updateInterval_ = kDefaultUpdateInterval;

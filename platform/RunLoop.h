@@ -42,7 +42,8 @@ class RunLoop {
     Nanoseconds now() const { return clock_.now(); }
 
     // Schedules a repeating timer; the loop owns it until it is invalidated. The handler is any
-    // callable taking nothing, kept by value in the timer.
+    // callable taking nothing, or the instant of its firing (a Nanoseconds), kept by value in
+    // the timer.
     template <typename Handler>
     std::weak_ptr<Timer> scheduleRepeating(Nanoseconds interval, Handler handler) {
         // A zero or negative interval would make the timer due forever; one nanosecond is the
@@ -186,7 +187,7 @@ template <typename MoveTo>
         moveBack(0, deadlineAfterFiring(due, timer.interval_, now));
         ++fired;
         ++firingCount_;
-        timer.invoke_(timer);
+        timer.invoke_(timer, now);
         if (suspended_) [[unlikely]]
             break;
     }

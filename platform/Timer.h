@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "platform/Time.h"
@@ -29,7 +30,8 @@ class Timer {
     Nanoseconds nextFireTime() const;
 
   protected:
-    using Invoke = void (*)(Timer&);
+    // Told the instant the firing fires at, which the loop already holds.
+    using Invoke = void (*)(Timer&, Nanoseconds now);
     Timer(Nanoseconds interval, Invoke invoke) : interval_(interval), invoke_(invoke) {}
     ~Timer() = default;
 
@@ -49,7 +51,8 @@ class Timer {
 
 // A timer holding its handler by value. The loop calls it through one plain function pointer,
 // made for the handler's own type, so a handler that calls a member function compiles to that
-// call, with nothing in between.
+// call, with nothing in between. A handler that takes a Nanoseconds is given the instant it
+// fires at, as the clock read it for this firing, so it need not ask the clock again.
 template <typename Handler>
 class TimerWith final : public Timer {
   public:
@@ -57,7 +60,13 @@ class TimerWith final : public Timer {
         : Timer(interval, &TimerWith::invokeHandler), handler_(std::move(handler)) {}
 
   private:
-    static void invokeHandler(Timer& timer) { static_cast<TimerWith&>(timer).handler_(); }
+    static void invokeHandler(Timer& timer, [[maybe_unused]] Nanoseconds now) {
+        if constexpr (std::is_invocable_v<Handler&, Nanoseconds>) {
+            static_cast<TimerWith&>(timer).handler_(now);
+        } else {
+            static_cast<TimerWith&>(timer).handler_();
+        }
+    }
 
     Handler handler_;
 };

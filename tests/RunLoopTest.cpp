@@ -62,7 +62,8 @@ TEST_F(RunLoopTest, TimerInvalidatedInItsOwnFiringNeverFiresAgain) {
 }
 
 // How a late caller is served: walking through the deadlines loses nothing and each firing
-// reads its own deadline; a single runDue() fires once and skips to the grid point after now.
+// reads its own deadline; a single runDue() fires once, at now, and skips to the grid point
+// after it.
 TEST_F(RunLoopTest, LateCallsAreServedAsTheContractSays) {
     struct Case {
         const char* name;
@@ -84,6 +85,9 @@ TEST_F(RunLoopTest, LateCallsAreServedAsTheContractSays) {
         const Nanoseconds start = caseClock.now();
         std::vector<Nanoseconds> seen;
         auto timer = caseLoop.scheduleRepeating(kTick, [&] { seen.push_back(caseClock.now()); });
+        // A handler that takes the firing's instant is told what the clock reads for it.
+        std::vector<Nanoseconds> told;
+        caseLoop.scheduleRepeating(kTick, [&](Nanoseconds now) { told.push_back(now); });
         const Nanoseconds until = start + kTick + c.late;
         if (c.walk) {
             caseLoop.runUntil(caseClock, until);
@@ -92,6 +96,7 @@ TEST_F(RunLoopTest, LateCallsAreServedAsTheContractSays) {
             caseLoop.runDue();
         }
         ASSERT_EQ(static_cast<int>(seen.size()), c.firings) << c.name;
+        EXPECT_EQ(told, seen) << c.name;
         if (c.walk) {
             for (std::size_t i = 0; i < seen.size(); ++i) {
                 EXPECT_EQ(seen[i], start + static_cast<Nanoseconds>(i + 1) * kTick) << c.name;
