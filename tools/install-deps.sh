@@ -11,7 +11,7 @@ packages=(
     xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
     appstream desktop-file-utils dpkg-dev file python3
     clang-14 libclang-rt-14-dev valgrind
-    emscripten node-acorn librsvg2-bin chromium
+    emscripten node-acorn terser librsvg2-bin chromium
 )
 
 missing=()
