@@ -153,6 +153,11 @@ inline void RunLoop::moveBack(std::size_t at, Nanoseconds deadline) {
     // for that write to land.
     Row* const rows = rows_.data();
     const Row moving{deadline, rows[at].order, rows[at].timer};
+    // Most often the row keeps its place and only its deadline changes.
+    if (!firesBefore(rows[at + 1], moving)) {
+        rows[at].deadline = deadline;
+        return;
+    }
     std::size_t to = at;
     // The last row is due never, so the walk stops before the end.
     while (firesBefore(rows[to + 1], moving)) {
