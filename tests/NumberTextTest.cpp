@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
+
 #include "platform/NumberText.h"
 
 // The browser build has no floating-point std::to_chars or std::from_chars, so our own number
@@ -161,6 +164,52 @@ TEST(ReadNumber, ReadsBackEveryFloatItWrote) {
         double back = 0;
         ASSERT_EQ(readNumber(text, back), NumberReading::ok) << text;
         EXPECT_EQ(static_cast<float>(back), value) << text;
+    }
+}
+
+// A double that no float holds is written as {fmt}'s "{}" writes it, the text replays have
+// always held: fixed from 1e-4 up to 1e16, scientific outside, each exponent with at least two
+// digits.
+TEST(ExactText, WritesADoubleAsFmtDoes) {
+    const auto expectFmtText = [](double value) {
+        if (static_cast<double>(static_cast<float>(value)) == value) return;
+        ASSERT_EQ(exactText(value), fmt::format("{}", value))
+            << std::bit_cast<std::uint64_t>(value);
+    };
+    for (const double value : {0.1,
+                               -0.1,
+                               0.3,
+                               1e-4,
+                               9.999999999999999e-5,
+                               1.0000000000000002e-4,
+                               1e-5,
+                               1.5e-5,
+                               1e15,
+                               1e16,
+                               9999999999999998.0,
+                               1e16 + 2,
+                               1e17,
+                               123456789012345.67,
+                               1e100,
+                               1e-100,
+                               1.7976931348623157e308,
+                               -1.7976931348623157e308,
+                               2.2250738585072014e-308,
+                               5e-324,
+                               -5e-324,
+                               4.9406564584124654e-322,
+                               3.141592653589793,
+                               -2.718281828459045}) {
+        expectFmtText(value);
+    }
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 300'000; ++i) {
+        const double any = std::bit_cast<double>(random());
+        if (std::isfinite(any)) expectFmtText(any);
+        // Every decimal exponent either side of the fixed range's ends, and a sensor's numbers.
+        expectFmtText(std::ldexp(static_cast<double>(random() >> 11),
+                                 static_cast<int>(random() % 160) - 120));
+        expectFmtText(static_cast<double>(random() % 20000) / 9.80665 - 1000);
     }
 }
 
