@@ -82,11 +82,27 @@ const Verb* verbNamed(std::string_view name) {
 }
 
 template <typename Integer>
-std::optional<Integer> readWhole(std::string_view word, int base = 10) {
+std::optional<Integer> readWhole(std::string_view word) {
     Integer value{};
     const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value, base);
+    const auto result = std::from_chars(word.data(), end, value);
     if (word.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+// A digest's hash: sixteen hexadecimal digits in either case, as std::from_chars reads them in
+// base 16, without its reader of every base, which would come into the program for these alone.
+std::optional<std::uint64_t> readDigest(std::string_view word) {
+    if (word.size() != 16) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : word) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
     return value;
 }
 
@@ -104,11 +120,12 @@ std::optional<float> readCoordinate(std::string_view word) {
     return std::strtof(text.c_str(), nullptr);
 }
 
+// Sixteen lowercase hexadecimal digits, zeros in front.
 std::string hexText(std::uint64_t value) {
-    char buffer[17];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-    std::string text(buffer, result.ptr);
-    return std::string(16 - text.size(), '0') + text;
+    std::string text(16, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, value >>= 4)
+        *digit = "0123456789abcdef"[value & 15];
+    return text;
 }
 
 std::string pointText(Point p) {
@@ -301,12 +318,9 @@ bool parseReplayLine(const TextLine& line, ReplayLine& out, ScriptError& error) 
             break;
         }
         case Takes::digest: {
-            const auto hex = [&](std::size_t i) {
-                return w[i].size() == 16 ? readWhole<std::uint64_t>(w[i], 16) : std::nullopt;
-            };
             const auto lines = given == 3 ? readWhole<std::int64_t>(w[2]) : std::nullopt;
-            const auto log = given == 3 ? hex(3) : std::nullopt;
-            const auto picture = given == 3 ? hex(4) : std::nullopt;
+            const auto log = given == 3 ? readDigest(w[3]) : std::nullopt;
+            const auto picture = given == 3 ? readDigest(w[4]) : std::nullopt;
             ok = lines && *lines >= 0 && log && picture;
             if (ok) event.digest = {{*lines, *log}, *picture};
             break;
