@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 // {fmt}'s Dragonbox finds the shortest digits of a float or a double the same way under every
 // compiler we build with, where floating-point std::to_chars does not exist everywhere. Only the
@@ -92,6 +94,19 @@ char* layOutAsFmt(double value, char* out) {
     const DecimalDigits d = digitsOf(value);
     if (d.exponent < -4 || d.exponent >= 16) return writeScientific(d, out);
     return writeFixed(d, out);
+}
+
+// The value of `digits`, when they are one or more decimal digits making at most `limit`.
+std::optional<std::uint64_t> readMagnitude(std::string_view digits, std::uint64_t limit) {
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (limit - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
 }
 
 // The grammar std::from_chars reads in its general format: an optional minus, digits with at
@@ -207,6 +222,22 @@ bool readExact(std::string_view text, double& out) {
     out = value;
     return true;
 }
+
+template <typename Integer>
+std::optional<Integer> readInteger(std::string_view text) {
+    const bool negative = std::is_signed_v<Integer> && !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    // A negative number may be one further from zero than the largest positive one.
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<Integer>::max()) + (negative ? 1 : 0);
+    const std::optional<std::uint64_t> magnitude = readMagnitude(text, limit);
+    if (!magnitude) return std::nullopt;
+    return static_cast<Integer>(negative ? 0 - *magnitude : *magnitude);
+}
+
+template std::optional<int> readInteger(std::string_view text);
+template std::optional<std::int64_t> readInteger(std::string_view text);
+template std::optional<std::uint64_t> readInteger(std::string_view text);
 
 std::string decimalText(std::int32_t value) {
     char buffer[12];

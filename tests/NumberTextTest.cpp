@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -164,6 +165,75 @@ TEST(ReadNumber, ReadsBackEveryFloatItWrote) {
         double back = 0;
         ASSERT_EQ(readNumber(text, back), NumberReading::ok) << text;
         EXPECT_EQ(static_cast<float>(back), value) << text;
+    }
+}
+
+// What std::from_chars makes of the whole of `text` as an Integer, in readInteger's terms.
+template <typename Integer>
+std::optional<Integer> integerFromChars(std::string_view text) {
+    Integer value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+template <typename Integer>
+void expectSameInteger(std::string_view text) {
+    EXPECT_EQ(readInteger<Integer>(text), integerFromChars<Integer>(text)) << "'" << text << "'";
+}
+
+TEST(ReadInteger, AgreesWithFromCharsForEveryTypeItReads) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "7",
+                                      "-7",
+                                      "007",
+                                      "-007",
+                                      "42",
+                                      "+1",
+                                      " 1",
+                                      "1 ",
+                                      "",
+                                      "-",
+                                      "--1",
+                                      "1-",
+                                      "1.0",
+                                      "1e3",
+                                      "0x10",
+                                      "a",
+                                      "2147483647",
+                                      "2147483648",
+                                      "-2147483648",
+                                      "-2147483649",
+                                      "4294967295",
+                                      "4294967296",
+                                      "9223372036854775807",
+                                      "9223372036854775808",
+                                      "-9223372036854775808",
+                                      "-9223372036854775809",
+                                      "18446744073709551615",
+                                      "18446744073709551616",
+                                      "99999999999999999999",
+                                      "000000000000000000000000000001",
+                                      "-000000000000000000009223372036854775808",
+                                      "١"};
+    // Numbers of every length about each type's limits, with now and then a character that is
+    // not a digit.
+    std::mt19937_64 random(43);
+    for (int i = 0; i < 200'000; ++i) {
+        std::string text = random() % 3 == 0 ? "-" : "";
+        const int length = 1 + static_cast<int>(random() % 21);
+        for (int d = 0; d < length; ++d) {
+            text +=
+                random() % 40 == 0 ? "x+-. "[random() % 5] : static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        expectSameInteger<int>(text);
+        expectSameInteger<std::int64_t>(text);
+        expectSameInteger<std::uint64_t>(text);
     }
 }
 
