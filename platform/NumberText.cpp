@@ -1,85 +1,112 @@
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 
-// {fmt}'s shortest float text (Dragonbox) works the same under every compiler we build with,
-// where floating-point std::to_chars does not exist everywhere. Compiled formats and a fixed
-// thousands separator keep its run-time format parser and std::locale out of the program.
+// {fmt}'s Dragonbox finds the shortest digits of a float or a double the same way under every
+// compiler we build with, where floating-point std::to_chars does not exist everywhere. Only the
+// digits are taken from it, and laid out here: its own writing of them, which is most of its
+// code in the program (8 KB of the browser game's wasm), stays out.
 #define FMT_HEADER_ONLY
-#define FMT_STATIC_THOUSANDS_SEPARATOR ','
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
 namespace pomelo::platform {
 
 namespace {
 
-// A positive decimal number as its significant digits (no leading or trailing zeros) times
-// ten to `exponent`, where `exponent` is that of the first digit.
+// A positive number's shortest digits, as Dragonbox finds them, times ten to `exponent`, where
+// `exponent` is that of the first digit.
 struct DecimalDigits {
-    std::string digits;
+    char digits[20];  // a double's shortest digits are at most seventeen
+    int count = 0;
     int exponent = 0;
 };
 
-// Reads {fmt}'s shortest text of a positive finite float, fixed ("0.025", "1000") or
-// exponential ("1e-05", "1.5e+20").
-DecimalDigits digitsOf(std::string_view text) {
+template <typename Number>
+DecimalDigits digitsOf(Number value) {
+    const auto decimal = fmt::detail::dragonbox::to_decimal(value);
     DecimalDigits out;
-    int scale = 0;  // exponent written after 'e'
-    const std::size_t e = text.find('e');
-    if (e != std::string_view::npos) {
-        std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                        scale);
-        text = text.substr(0, e);
-    }
-    const std::size_t point = text.find('.');
-    const int integerDigits =
-        static_cast<int>(point == std::string_view::npos ? text.size() : point);
-    int leadingZeros = 0;
-    bool seenNonZero = false;
-    for (const char c : text) {
-        if (c == '.') continue;
-        if (!seenNonZero && c == '0') {
-            ++leadingZeros;
-            continue;
-        }
-        seenNonZero = true;
-        out.digits += c;
-    }
-    while (!out.digits.empty() && out.digits.back() == '0') out.digits.pop_back();
-    out.exponent = scale + integerDigits - 1 - leadingZeros;
+    const char* end =
+        std::to_chars(out.digits, out.digits + sizeof(out.digits), decimal.significand).ptr;
+    out.count = static_cast<int>(end - out.digits);
+    out.exponent = decimal.exponent + out.count - 1;
     return out;
+}
+
+// "1.5e+20", "1e-05": the digits with a point after the first, and the exponent with at least
+// two digits.
+char* writeScientific(const DecimalDigits& d, char* out) {
+    *out++ = d.digits[0];
+    if (d.count > 1) {
+        *out++ = '.';
+        out = std::copy(d.digits + 1, d.digits + d.count, out);
+    }
+    *out++ = 'e';
+    *out++ = d.exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(d.exponent);
+    if (magnitude < 10) *out++ = '0';
+    return std::to_chars(out, out + 3, magnitude).ptr;
+}
+
+// "0.025", "12.5", "1500": the digits, padded with zeros on either side of the point.
+char* writeFixed(const DecimalDigits& d, char* out) {
+    if (d.exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -d.exponent - 1, '0');
+        return std::copy(d.digits, d.digits + d.count, out);
+    }
+    if (d.exponent + 1 >= d.count) {
+        out = std::copy(d.digits, d.digits + d.count, out);
+        return std::fill_n(out, d.exponent + 1 - d.count, '0');
+    }
+    out = std::copy(d.digits, d.digits + d.exponent + 1, out);
+    *out++ = '.';
+    return std::copy(d.digits + d.exponent + 1, d.digits + d.count, out);
 }
 
 // The number laid out as std::to_chars lays out its shortest text: fixed or scientific,
 // whichever is shorter, fixed when both are as long. Of texts equally long, the one nearest the
 // value wins, so a whole number written in full shows its exact digits ("123456792", not
 // "123456790"); a fixed text is never longer than fourteen digits, so the value fits in 64 bits.
-std::string layOut(float value, const DecimalDigits& d) {
-    const int count = static_cast<int>(d.digits.size());
-    std::string scientific = d.digits.substr(0, 1);
-    if (count > 1) scientific.append(".").append(d.digits, 1);
-    scientific += d.exponent < 0 ? "e-" : "e+";
-    const int magnitude = std::abs(d.exponent);
-    if (magnitude < 10) scientific += '0';
-    scientific += std::to_string(magnitude);
+char* layOutShortest(float value, char* out) {
+    const DecimalDigits d = digitsOf(value);
+    // A float's exponent is at most 45 either way: two digits.
+    const int scientificLength = d.count + (d.count > 1 ? 1 : 0) + 4;
+    const bool whole = d.exponent + 1 >= d.count;
+    const int fixedLength = d.exponent < 0 ? d.count + 1 - d.exponent
+                            : whole        ? d.exponent + 1
+                                           : d.count + 1;
+    if (scientificLength < fixedLength) return writeScientific(d, out);
+    if (whole) return std::to_chars(out, out + fixedLength, static_cast<std::uint64_t>(value)).ptr;
+    return writeFixed(d, out);
+}
 
-    std::string fixed;
-    if (d.exponent < 0) {
-        fixed = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
-    } else if (d.exponent + 1 >= count) {
-        fixed = std::string(static_cast<std::size_t>(d.exponent + 1), '0');
-        if (fixed.size() <= scientific.size())
-            fixed = std::to_string(static_cast<std::uint64_t>(value));
-    } else {
-        const auto whole = static_cast<std::size_t>(d.exponent + 1);
-        fixed = d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+// The number laid out as {fmt}'s "{}" lays out its shortest text: fixed from 1e-4 up to 1e16,
+// scientific outside.
+char* layOutAsFmt(double value, char* out) {
+    const DecimalDigits d = digitsOf(value);
+    if (d.exponent < -4 || d.exponent >= 16) return writeScientific(d, out);
+    return writeFixed(d, out);
+}
+
+// The value of `digits`, when they are one or more decimal digits making at most `limit`.
+std::optional<std::uint64_t> readMagnitude(std::string_view digits, std::uint64_t limit) {
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (limit - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
     }
-    return scientific.size() < fixed.size() ? scientific : fixed;
+    return value;
 }
 
 // The grammar std::from_chars reads in its general format: an optional minus, digits with at
@@ -142,11 +169,10 @@ bool readPlainDecimal(std::string_view text, double& out) {
 std::string shortestText(float value) {
     if (!std::isfinite(value)) return "null";
     if (value == 0) return std::signbit(value) ? "-0" : "0";
-    char buffer[32];
-    const char* end = fmt::format_to(buffer, FMT_COMPILE("{}"), std::fabs(value));
-    const std::string text =
-        layOut(std::fabs(value), digitsOf(std::string_view(buffer, end - buffer)));
-    return std::signbit(value) ? "-" + text : text;
+    char text[24];
+    char* out = text;
+    if (std::signbit(value)) *out++ = '-';
+    return {text, layOutShortest(std::fabs(value), out)};
 }
 
 NumberReading readNumber(std::string_view text, double& out) {
@@ -166,9 +192,10 @@ NumberReading readNumber(std::string_view text, double& out) {
 std::string exactText(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char buffer[40];
-    const char* end = fmt::format_to(buffer, FMT_COMPILE("{}"), value);
-    std::string text(static_cast<const char*>(buffer), end);
+    char buffer[32];
+    char* out = buffer;
+    if (std::signbit(value)) *out++ = '-';
+    std::string text(buffer, layOutAsFmt(std::fabs(value), out));
     const auto single = static_cast<float>(value);
     if (static_cast<double>(single) == value) {
         // The float's digits read back as that float, not as this double: hence the "f".
@@ -195,6 +222,22 @@ bool readExact(std::string_view text, double& out) {
     out = value;
     return true;
 }
+
+template <typename Integer>
+std::optional<Integer> readInteger(std::string_view text) {
+    const bool negative = std::is_signed_v<Integer> && !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    // A negative number may be one further from zero than the largest positive one.
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<Integer>::max()) + (negative ? 1 : 0);
+    const std::optional<std::uint64_t> magnitude = readMagnitude(text, limit);
+    if (!magnitude) return std::nullopt;
+    return static_cast<Integer>(negative ? 0 - *magnitude : *magnitude);
+}
+
+template std::optional<int> readInteger(std::string_view text);
+template std::optional<std::int64_t> readInteger(std::string_view text);
+template std::optional<std::uint64_t> readInteger(std::string_view text);
 
 std::string decimalText(std::int32_t value) {
     char buffer[12];

@@ -4,6 +4,7 @@
 // the browser is byte for byte the log written on the desktop.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ std::string shortestText(float value);
 
 // The signed decimal text of a 32-bit integer, as "%d" and "%i" write it.
 std::string decimalText(std::int32_t value);
+
+// Reads the whole of `text` as std::from_chars reads a decimal integer of the type: digits,
+// after a minus for a signed type, making a number the type holds ("42", "-7", "007"); nothing
+// for anything else ("", "+1", " 1", "1.0", "-0" for an unsigned type, one past the largest).
+// For int, std::int64_t and std::uint64_t.
+template <typename Integer>
+std::optional<Integer> readInteger(std::string_view text);
 
 enum class NumberReading { ok, notANumber, outOfRange };
 

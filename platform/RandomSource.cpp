@@ -17,7 +17,12 @@ void SystemRandom::refill() {
     // when the system has no entropy source at all, where going on would mean fixed numbers.
     static_assert(sizeof(buffer_) <= 256);
     if (getentropy(buffer_.data(), sizeof(buffer_)) != 0) {
+#ifndef __EMSCRIPTEN__
+        // In a browser it never fails (with no crypto.getRandomValues, emscripten's aborts
+        // itself), and perror would bring the C library's stdio and its table of error texts
+        // into the page's download for nothing.
         std::perror("no entropy source");
+#endif
         std::abort();
     }
     used_ = 0;

@@ -21,12 +21,16 @@ void collect(const std::shared_ptr<View>& view, Point origin, std::vector<ShownB
 std::vector<ShownButton> shownButtons(const std::shared_ptr<View>& screen, Point origin) {
     std::vector<ShownButton> buttons;
     if (screen) collect(screen, origin, buttons);
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const ShownButton& a, const ShownButton& b) {
-                         if (a.frame.minY() != b.frame.minY())
-                             return a.frame.minY() < b.frame.minY();
-                         return a.frame.minX() < b.frame.minX();
-                     });
+    const auto above = [](const ShownButton& a, const ShownButton& b) {
+        if (a.frame.minY() != b.frame.minY()) return a.frame.minY() < b.frame.minY();
+        return a.frame.minX() < b.frame.minX();
+    };
+    // A screen shows a handful of buttons: each in turn goes in after every one before it in
+    // reading order or on the very same spot, as std::stable_sort leaves them, without the
+    // merging and the buffer that came with it (2.8 KB of the browser game's wasm).
+    for (auto next = buttons.begin(); next != buttons.end(); ++next) {
+        std::rotate(std::upper_bound(buttons.begin(), next, *next, above), next, next + 1);
+    }
     return buttons;
 }
 

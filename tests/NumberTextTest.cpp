@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
 
 #include "platform/NumberText.h"
 
@@ -161,6 +165,121 @@ TEST(ReadNumber, ReadsBackEveryFloatItWrote) {
         double back = 0;
         ASSERT_EQ(readNumber(text, back), NumberReading::ok) << text;
         EXPECT_EQ(static_cast<float>(back), value) << text;
+    }
+}
+
+// What std::from_chars makes of the whole of `text` as an Integer, in readInteger's terms.
+template <typename Integer>
+std::optional<Integer> integerFromChars(std::string_view text) {
+    Integer value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+template <typename Integer>
+void expectSameInteger(std::string_view text) {
+    EXPECT_EQ(readInteger<Integer>(text), integerFromChars<Integer>(text)) << "'" << text << "'";
+}
+
+TEST(ReadInteger, AgreesWithFromCharsForEveryTypeItReads) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "7",
+                                      "-7",
+                                      "007",
+                                      "-007",
+                                      "42",
+                                      "+1",
+                                      " 1",
+                                      "1 ",
+                                      "",
+                                      "-",
+                                      "--1",
+                                      "1-",
+                                      "1.0",
+                                      "1e3",
+                                      "0x10",
+                                      "a",
+                                      "2147483647",
+                                      "2147483648",
+                                      "-2147483648",
+                                      "-2147483649",
+                                      "4294967295",
+                                      "4294967296",
+                                      "9223372036854775807",
+                                      "9223372036854775808",
+                                      "-9223372036854775808",
+                                      "-9223372036854775809",
+                                      "18446744073709551615",
+                                      "18446744073709551616",
+                                      "99999999999999999999",
+                                      "000000000000000000000000000001",
+                                      "-000000000000000000009223372036854775808",
+                                      "١"};
+    // Numbers of every length about each type's limits, with now and then a character that is
+    // not a digit.
+    std::mt19937_64 random(43);
+    for (int i = 0; i < 200'000; ++i) {
+        std::string text = random() % 3 == 0 ? "-" : "";
+        const int length = 1 + static_cast<int>(random() % 21);
+        for (int d = 0; d < length; ++d) {
+            text +=
+                random() % 40 == 0 ? "x+-. "[random() % 5] : static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        expectSameInteger<int>(text);
+        expectSameInteger<std::int64_t>(text);
+        expectSameInteger<std::uint64_t>(text);
+    }
+}
+
+// A double that no float holds is written as {fmt}'s "{}" writes it, the text replays have
+// always held: fixed from 1e-4 up to 1e16, scientific outside, each exponent with at least two
+// digits.
+TEST(ExactText, WritesADoubleAsFmtDoes) {
+    const auto expectFmtText = [](double value) {
+        if (static_cast<double>(static_cast<float>(value)) == value) return;
+        ASSERT_EQ(exactText(value), fmt::format("{}", value))
+            << std::bit_cast<std::uint64_t>(value);
+    };
+    for (const double value : {0.1,
+                               -0.1,
+                               0.3,
+                               1e-4,
+                               9.999999999999999e-5,
+                               1.0000000000000002e-4,
+                               1e-5,
+                               1.5e-5,
+                               1e15,
+                               1e16,
+                               9999999999999998.0,
+                               1e16 + 2,
+                               1e17,
+                               123456789012345.67,
+                               1e100,
+                               1e-100,
+                               1.7976931348623157e308,
+                               -1.7976931348623157e308,
+                               2.2250738585072014e-308,
+                               5e-324,
+                               -5e-324,
+                               4.9406564584124654e-322,
+                               3.141592653589793,
+                               -2.718281828459045}) {
+        expectFmtText(value);
+    }
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 300'000; ++i) {
+        const double any = std::bit_cast<double>(random());
+        if (std::isfinite(any)) expectFmtText(any);
+        // Every decimal exponent either side of the fixed range's ends, and a sensor's numbers.
+        expectFmtText(std::ldexp(static_cast<double>(random() >> 11),
+                                 static_cast<int>(random() % 160) - 120));
+        expectFmtText(static_cast<double>(random() % 20000) / 9.80665 - 1000);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -484,6 +486,63 @@ TEST(ReplayReader, ABadReplayIsOneErrorNamingItsLineAndNothingOfItRuns) {
         EXPECT_NE(replay.error->message.find(c.says), std::string::npos)
             << replay.error->describe();
         EXPECT_TRUE(replay.events.empty()) << "nothing of a bad replay is kept";
+    }
+}
+
+// A digest's two hashes are written as sixteen hexadecimal digits, lowercase with zeros in
+// front, and a word is read as one exactly when it is sixteen digits that std::from_chars reads
+// whole in base 16, to the same value.
+TEST(ReplayFormat, DigestHashesAreSixteenHexadecimalDigits) {
+    const auto fromChars = [](std::string_view word) -> std::optional<std::uint64_t> {
+        std::uint64_t value = 0;
+        const char* end = word.data() + word.size();
+        const auto result = std::from_chars(word.data(), end, value, 16);
+        if (word.size() != 16 || result.ec != std::errc() || result.ptr != end) return {};
+        return value;
+    };
+    std::vector<std::string> words = {"0123456789abcdef", "0123456789ABCDEF",  "FfFfFfFfFfFfFfFf",
+                                      "0000000000000000", "ffffffffffffffff",  "0123456789abcdeg",
+                                      "-123456789abcdef", "+123456789abcdef",  "0x23456789abcdef",
+                                      "0123456789abcde",  "0123456789abcdef0", "00000000000000:0",
+                                      "0000000000000@00", "000000000000000`",  "000000000000000/"};
+    std::mt19937 random(31);
+    const std::string alphabet = "0123456789abcdefABCDEFgGxX-+.";
+    for (int i = 0; i < 20'000; ++i) {
+        std::string word(15 + random() % 3, '0');
+        for (char& c : word) c = alphabet[random() % (random() % 4 == 0 ? alphabet.size() : 22)];
+        words.push_back(word);
+    }
+    for (const std::string& word : words) {
+        const std::optional<std::uint64_t> expected = fromChars(word);
+        for (const bool asLog : {true, false}) {
+            const std::string other = "0123456789abcdef";
+            const std::string text =
+                "100 digest 3 " + (asLog ? word : other) + " " + (asLog ? other : word);
+            TextLine line;
+            line.number = 2;
+            splitWords(text, line);
+            ReplayLine read;
+            ScriptError error;
+            const bool ok = parseReplayLine(line, read, error);
+            ASSERT_EQ(ok, expected.has_value()) << "'" << word << "': " << error.describe();
+            if (!ok) continue;
+            const ReplayEvent& event = std::get<ReplayEvent>(read);
+            EXPECT_EQ(asLog ? event.digest.log.hash : event.digest.picture, *expected) << word;
+        }
+    }
+    for (int i = 0; i < 20'000; ++i) {
+        ReplayEvent event;
+        event.kind = ReplayEvent::Kind::digest;
+        event.digest = {{3, std::uint64_t{random()} << (random() % 64)}, random() % 1000};
+        char log[17];
+        char picture[17];
+        const auto logEnd = std::to_chars(log, log + 16, event.digest.log.hash, 16).ptr;
+        const auto pictureEnd = std::to_chars(picture, picture + 16, event.digest.picture, 16).ptr;
+        const std::string expected =
+            std::to_string(event.at) + " digest 3 " + std::string(16 - (logEnd - log), '0') +
+            std::string(log, logEnd) + " " + std::string(16 - (pictureEnd - picture), '0') +
+            std::string(picture, pictureEnd);
+        EXPECT_EQ(eventText(event), expected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,47 @@ TEST(SessionScript, TimersDueWithAScriptCommandFireFirst) {
     EXPECT_EQ(lines[2].rfind("{\"event\":\"state\",\"time\":0.02,", 0), 0u) << lines[2];
     EXPECT_EQ(session.status().scriptError, nullptr);
     EXPECT_EQ(session.scriptDeadline(), std::nullopt);
+}
+
+// A script that arrives as a stream, in pieces of any size, each before the last piece's waits
+// have run out, plays as the whole of it given at the start does: the same log, line for line.
+TEST(SessionScript, AStreamInPiecesPlaysAsTheWholeScriptGivenAtTheStart) {
+    std::string script = "press secondClick\npress easyClick\npress tapStart\n";
+    const char* tilts[] = {"0.3", "-0.25", "0", "1", "-1", "0.05"};
+    for (int i = 0; i < 400; ++i) {
+        script += std::string("tilt ") + tilts[i % 6] + "\nwait 0.0" + std::to_string(1 + i % 7) +
+                  "\n" + (i % 3 == 0 ? "state\n" : "");
+    }
+    const Nanoseconds end = milliseconds(20'000);
+    ScriptedSession whole(script.c_str());
+    for (Nanoseconds at = 0; at <= end; at += kTick) whole.session.step(at);
+
+    ParsedScript parsed = parseScript(script);
+    ASSERT_FALSE(parsed.error);
+    const std::vector<ScriptCommand>& commands = parsed.commands;
+    std::mt19937 random(41);
+    CountingFrontEnd frontEnd;
+    StringSink log;
+    SessionSettings settings;
+    settings.seed = 1;
+    settings.log = &log;
+    Session streamed(&loadMainInterface, frontEnd, std::move(settings));
+    std::size_t sent = 0;
+    Nanoseconds waited = 0;  // the waits sent so far, end to end
+    for (Nanoseconds at = 0; at <= end; at += kTick) {
+        // Another piece whenever the waits sent would run out by this step.
+        while (sent < commands.size() && waited <= at) {
+            const std::size_t piece = 1 + random() % 12;
+            for (std::size_t n = 0; n < piece && sent < commands.size(); ++n, ++sent) {
+                waited += commands[sent].duration;
+                streamed.appendScript(commands[sent]);
+            }
+        }
+        streamed.step(at);
+    }
+    ASSERT_EQ(sent, commands.size());
+    EXPECT_GT(log.lines.size(), 100u);
+    EXPECT_EQ(log.lines, whole.log.lines);
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "TestSupport.h"
 #include "platform/BannerView.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/ShownButtons.h"
 
 namespace pomelo::platform {
 namespace {
@@ -65,6 +71,51 @@ TEST(View, ImagesAndLabelsLetTouchesThroughToTheButtonBeneath) {
     root.addSubview(button);
     root.addSubview(std::make_shared<ImageView>(makeRect(0, 0, 100, 100), "cloud"));
     EXPECT_EQ(root.hitTest({50, 50}), button.get());
+}
+
+// Buttons on a few rows and columns, many on the very same spot, some inside a panel of their
+// own, some hidden: the shown ones come in reading order, and those on one spot in the order they
+// were found, as a stable sort of them all by row then column leaves them.
+TEST(ShownButtons, ComeInReadingOrderAndThoseOnOneSpotInTheOrderFound) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        auto screen = std::make_shared<View>(Window::kScreenBounds);
+        auto panel = std::make_shared<View>(makeRect(20, 30, 200, 200));
+        screen->addSubview(panel);
+        std::vector<ShownButton> added;
+        const int count = static_cast<int>(random() % 24);
+        for (int i = 0; i < count; ++i) {
+            const bool inPanel = random() % 3 == 0;
+            const Rect frame = makeRect(static_cast<float>(random() % 4) * 10,
+                                        static_cast<float>(random() % 4) * 10, 30, 20);
+            auto button = std::make_shared<Button>(frame, "b" + std::to_string(i));
+            (inPanel ? panel : screen)->addSubview(button);
+            if (random() % 5 == 0) {
+                button->setHidden(true);
+                continue;
+            }
+            const Point origin = inPanel ? panel->frame().origin : Point{};
+            added.push_back({button, makeRect(origin.x + frame.minX(), origin.y + frame.minY(),
+                                              frame.size.width, frame.size.height)});
+        }
+        // Found in the order the views lie: the panel's buttons first, as the panel was added
+        // before them all, then the screen's own.
+        std::stable_partition(added.begin(), added.end(), [&](const ShownButton& b) {
+            return b.button->superview() == panel.get();
+        });
+        std::stable_sort(added.begin(), added.end(),
+                         [](const ShownButton& a, const ShownButton& b) {
+                             if (a.frame.minY() != b.frame.minY())
+                                 return a.frame.minY() < b.frame.minY();
+                             return a.frame.minX() < b.frame.minX();
+                         });
+        const std::vector<ShownButton> shown = shownButtons(screen);
+        ASSERT_EQ(shown.size(), added.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].button, added[i].button) << "round " << round << ", button " << i;
+            EXPECT_EQ(shown[i].frame, added[i].frame) << "round " << round << ", button " << i;
+        }
+    }
 }
 
 TEST(BannerView, ShowsTheContentItIsGivenOnlyOnceARequestIsLoaded) {

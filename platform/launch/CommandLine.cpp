@@ -1,9 +1,9 @@
 #include "platform/launch/CommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
+#include "platform/NumberText.h"
 #include "platform/ShownInput.h"
 #include "platform/launch/SeedValue.h"
 
@@ -158,11 +158,8 @@ std::string helpLine(std::string_view term, std::string_view description) {
 
 std::optional<std::int64_t> wholeNumberWithin(std::string_view text, std::int64_t low,
                                               std::int64_t high) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-    if (value < low || value > high) return std::nullopt;
+    const std::optional<std::int64_t> value = readInteger<std::int64_t>(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
     return value;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/launch/ReplayFormat.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -81,17 +80,24 @@ const Verb* verbNamed(std::string_view name) {
     return nullptr;
 }
 
-template <typename Integer>
-std::optional<Integer> readWhole(std::string_view word, int base = 10) {
-    Integer value{};
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value, base);
-    if (word.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+// A digest's hash: sixteen hexadecimal digits in either case, as std::from_chars reads them in
+// base 16, without its reader of every base, which would come into the program for these alone.
+std::optional<std::uint64_t> readDigest(std::string_view word) {
+    if (word.size() != 16) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : word) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
     return value;
 }
 
 std::optional<Nanoseconds> readInstant(std::string_view word) {
-    const std::optional<Nanoseconds> value = readWhole<Nanoseconds>(word);
+    const std::optional<Nanoseconds> value = readInteger<Nanoseconds>(word);
     if (!value || *value < 0) return std::nullopt;
     return value;
 }
@@ -104,11 +110,12 @@ std::optional<float> readCoordinate(std::string_view word) {
     return std::strtof(text.c_str(), nullptr);
 }
 
+// Sixteen lowercase hexadecimal digits, zeros in front.
 std::string hexText(std::uint64_t value) {
-    char buffer[17];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-    std::string text(buffer, result.ptr);
-    return std::string(16 - text.size(), '0') + text;
+    std::string text(16, '0');
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, value >>= 4)
+        *digit = "0123456789abcdef"[value & 15];
+    return text;
 }
 
 std::string pointText(Point p) {
@@ -177,14 +184,14 @@ bool parseReplayHeader(const TextLine& line, ReplayHeader& header, ScriptError& 
         return fail("not a replay: a replay's first line starts with '" + std::string(kMagic) +
                     " " + std::to_string(kReplayFormat) + "'");
     }
-    const std::optional<int> format = w.size() > 1 ? readWhole<int>(w[1]) : std::nullopt;
+    const std::optional<int> format = w.size() > 1 ? readInteger<int>(w[1]) : std::nullopt;
     if (!format) return fail("the first line names no format version after " + std::string(kMagic));
     if (*format != kReplayFormat) {
         return fail("replay format " + shownInput(w[1]) + ", and this build reads format " +
                     std::to_string(kReplayFormat) + " only");
     }
     const std::optional<std::uint64_t> seed =
-        w.size() == 6 && w[4] == "seed" ? readWhole<std::uint64_t>(w[5]) : std::nullopt;
+        w.size() == 6 && w[4] == "seed" ? readInteger<std::uint64_t>(w[5]) : std::nullopt;
     if (!seed) {
         return fail("the first line should read '" + std::string(kMagic) + " " +
                     std::to_string(kReplayFormat) + " PROGRAM VERSION seed N'");
@@ -207,7 +214,7 @@ bool parseReplayLine(const TextLine& line, ReplayLine& out, ScriptError& error) 
             return fail("a tilt line is 'x VALUE' or 'x VALUE READS', such as 'x 0.5 40'");
         }
         if (w.size() == 3) {
-            const std::optional<std::int64_t> reads = readWhole<std::int64_t>(w[2]);
+            const std::optional<std::int64_t> reads = readInteger<std::int64_t>(w[2]);
             if (!reads || *reads < 1) {
                 return fail(shownInput(w[2]) + " is not a number of reads (1 or more)");
             }
@@ -243,7 +250,7 @@ bool parseReplayLine(const TextLine& line, ReplayLine& out, ScriptError& error) 
         case Takes::pointerAndPoint:
         case Takes::pointer: {
             const std::size_t wanted = verb->takes == Takes::pointer ? 1 : 3;
-            const auto pointer = given == wanted ? readWhole<PointerId>(w[2]) : std::nullopt;
+            const auto pointer = given == wanted ? readInteger<PointerId>(w[2]) : std::nullopt;
             const auto x = wanted == 3 && pointer ? readCoordinate(w[3]) : std::optional<float>(0);
             const auto y = wanted == 3 && pointer ? readCoordinate(w[4]) : std::optional<float>(0);
             ok = pointer && x && y;
@@ -301,12 +308,9 @@ bool parseReplayLine(const TextLine& line, ReplayLine& out, ScriptError& error) 
             break;
         }
         case Takes::digest: {
-            const auto hex = [&](std::size_t i) {
-                return w[i].size() == 16 ? readWhole<std::uint64_t>(w[i], 16) : std::nullopt;
-            };
-            const auto lines = given == 3 ? readWhole<std::int64_t>(w[2]) : std::nullopt;
-            const auto log = given == 3 ? hex(3) : std::nullopt;
-            const auto picture = given == 3 ? hex(4) : std::nullopt;
+            const auto lines = given == 3 ? readInteger<std::int64_t>(w[2]) : std::nullopt;
+            const auto log = given == 3 ? readDigest(w[3]) : std::nullopt;
+            const auto picture = given == 3 ? readDigest(w[4]) : std::nullopt;
             ok = lines && *lines >= 0 && log && picture;
             if (ok) event.digest = {{*lines, *log}, *picture};
             break;

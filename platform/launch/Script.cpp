@@ -99,12 +99,16 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser) {
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, Application& application,
                            std::function<void(double x)> tilt,
                            std::function<void(const ScriptCommand&)> ran)
-    : commands_(commands.begin(), commands.end()),
+    : commands_(std::move(commands)),
       application_(application),
       tilt_(std::move(tilt)),
       ran_(std::move(ran)) {}
 
 void ScriptRunner::append(ScriptCommand command) {
+    if (next_ * 2 >= commands_.size()) {
+        commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(next_));
+        next_ = 0;
+    }
     commands_.push_back(std::move(command));
 }
 
@@ -115,7 +119,7 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
     if (!cursor_ || ranOut_) cursor_ = std::max(cursor_.value_or(now), now);
     ranOut_ = false;
     while (!finished()) {
-        const ScriptCommand& command = commands_.front();
+        const ScriptCommand& command = commands_[next_];
         switch (command.kind) {
             case ScriptCommand::Kind::wait: {
                 const Nanoseconds end = *cursor_ + command.duration;
@@ -148,7 +152,7 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
                 }
                 break;
         }
-        commands_.pop_front();
+        ++next_;
     }
     ranOut_ = true;
     return std::nullopt;

@@ -11,8 +11,8 @@
 // A ScriptRunner runs a parsed script against a launched application on any clock: on a manual
 // clock as fast as the machine allows, or on the real clock beside a window.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -90,12 +90,14 @@ class ScriptRunner {
     void append(ScriptCommand command);
 
     // Out of commands (for now, for a stream) or failed.
-    bool finished() const { return commands_.empty() || error_.has_value(); }
+    bool finished() const { return next_ == commands_.size() || error_.has_value(); }
     const std::optional<ScriptError>& error() const { return error_; }
 
   private:
-    // Only what is still to run, so that a stream played for hours keeps no history.
-    std::deque<ScriptCommand> commands_;
+    // What is still to run is from `next_` on. What has run goes when a command is added, once
+    // it is half of them all, so that a stream played for hours keeps no history.
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
     Application& application_;
     std::function<void(double x)> tilt_;
     std::function<void(const ScriptCommand&)> ran_;

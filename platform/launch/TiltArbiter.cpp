@@ -44,14 +44,14 @@ bool TiltArbiter::anythingUsed() const {
 }
 
 bool TiltArbiter::anythingHeld() const {
-    return keyHeld_ || !pointersOnRight_.empty();
+    return keyHeld_ || !pointersHeld_.empty();
 }
 
 double TiltArbiter::heldX() const {
     bool left = keys_[static_cast<int>(TiltKey::leftArrow)] || keys_[static_cast<int>(TiltKey::a)];
     bool right =
         keys_[static_cast<int>(TiltKey::rightArrow)] || keys_[static_cast<int>(TiltKey::d)];
-    for (const auto& [pointer, onRight] : pointersOnRight_) (onRight ? right : left) = true;
+    for (const HeldPointer& held : pointersHeld_) (held.onRight ? right : left) = true;
     return (right ? kHeldTilt : 0.0) - (left ? kHeldTilt : 0.0);
 }
 
@@ -75,21 +75,33 @@ void TiltArbiter::setKey(TiltKey key, bool down) {
 void TiltArbiter::pointerDown(PointerId pointer, Point p, bool onButton) {
     if (!fingersSteer() || onButton) return;
     personTookOver();
-    pointersOnRight_[pointer] = onRightHalf(p);
-}
-
-void TiltArbiter::pointerMoved(PointerId pointer, Point p) {
-    if (const auto held = pointersOnRight_.find(pointer); held != pointersOnRight_.end()) {
-        held->second = onRightHalf(p);
+    if (HeldPointer* held = findHeld(pointer)) {
+        held->onRight = onRightHalf(p);
+    } else {
+        pointersHeld_.push_back({pointer, onRightHalf(p)});
     }
 }
 
+void TiltArbiter::pointerMoved(PointerId pointer, Point p) {
+    if (HeldPointer* held = findHeld(pointer)) held->onRight = onRightHalf(p);
+}
+
 void TiltArbiter::pointerUp(PointerId pointer) {
-    pointersOnRight_.erase(pointer);
+    if (HeldPointer* held = findHeld(pointer)) {
+        *held = pointersHeld_.back();
+        pointersHeld_.pop_back();
+    }
+}
+
+TiltArbiter::HeldPointer* TiltArbiter::findHeld(PointerId pointer) {
+    for (HeldPointer& held : pointersHeld_) {
+        if (held.pointer == pointer) return &held;
+    }
+    return nullptr;
 }
 
 void TiltArbiter::releaseHeld() {
-    pointersOnRight_.clear();
+    pointersHeld_.clear();
     std::fill(std::begin(keys_), std::end(keys_), false);
     keyHeld_ = false;
 }
@@ -121,7 +133,7 @@ void TiltArbiter::setDeviceMotion(const Acceleration& sample) {
     if (!std::isfinite(sample.x) || !std::isfinite(sample.y) || !std::isfinite(sample.z)) return;
     const bool first = !deviceMotion_;
     deviceReading_ = sample;
-    if (first) pointersOnRight_.clear();  // from now on fingers only press buttons
+    if (first) pointersHeld_.clear();  // from now on fingers only press buttons
     if (moved(deviceMotion_, sample.x)) {
         personTookOver();
         deviceMotionUsed_ = use(Steering::deviceMotion);

@@ -29,8 +29,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/Accelerometer.h"
 #include "platform/Clock.h"
@@ -107,6 +107,10 @@ class TiltArbiter final : public TiltSource {
         double x = 0;
         double anchor = 0;  // where it was when last used
     };
+    struct HeldPointer {
+        PointerId pointer;
+        bool onRight;  // which half of the screen it lies on
+    };
 
     // Stamps a use of `input` now; the latest use is what steers among the timed and
     // continuous inputs.
@@ -114,6 +118,7 @@ class TiltArbiter final : public TiltSource {
     bool anythingUsed() const;
     bool anythingHeld() const;
     double heldX() const;
+    HeldPointer* findHeld(PointerId pointer);
     // Whether a reading moved `motion` from its anchor; the first reading only sets the anchor.
     bool moved(std::optional<Motion>& motion, double x);
 
@@ -121,8 +126,8 @@ class TiltArbiter final : public TiltSource {
     std::uint64_t uses_ = 0;
     bool keys_[4] = {false, false, false, false};
     bool keyHeld_ = false;  // any of keys_
-    // Fingers (and the mouse) held where fingers steer, with the half each lies on.
-    std::map<PointerId, bool> pointersOnRight_;
+    // Fingers (and the mouse) held where fingers steer, each once: a few at most.
+    std::vector<HeldPointer> pointersHeld_;
     double stick_ = 0;
     std::optional<Use> stickUsed_;
     std::optional<Motion> padMotion_;
