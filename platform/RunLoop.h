@@ -159,14 +159,15 @@ inline void RunLoop::moveBack(std::size_t at, Nanoseconds deadline) {
         return;
     }
     std::size_t to = at;
-    // The last row is due never, so the walk stops before the end.
-    while (firesBefore(rows[to + 1], moving)) {
+    // The row after it fires first, as just found. The last row is due never, so the walk
+    // stops before the end.
+    do {
         rows[to].deadline = rows[to + 1].deadline;
         rows[to].order = rows[to + 1].order;
         rows[to].timer = rows[to + 1].timer;
         rows[to].timer->row_ = to;
         ++to;
-    }
+    } while (firesBefore(rows[to + 1], moving));
     rows[to].deadline = moving.deadline;
     rows[to].order = moving.order;
     rows[to].timer = moving.timer;
