@@ -1,6 +1,7 @@
 // The browser game's figures, in Debian's headless Chromium on 127.0.0.1:
 //
-//   - the download: pomelo.js + pomelo.wasm, gzip -9;
+//   - the download: pomelo.js + pomelo.wasm (the game as a player has it), gzip -9, and beside
+//     it the build with the query's test and demo hooks, pomelo-hooks.js + pomelo-hooks.wasm;
 //   - the pace of a game: ticks and accelerometer updates a second at the display's own rate
 //     (60 Hz here) and with the CPU throttled 4× (CDP), rounds interleaved, medians;
 //   - a first visit, rounds interleaved with their floor, medians: navigation start to the
@@ -49,8 +50,8 @@ const median = (values) => {
 };
 const round1 = (v) => Math.round(v * 10) / 10;
 
-function bundleSize() {
-  const sizes = ['pomelo.js', 'pomelo.wasm'].map((file) => {
+function bundleSize(build) {
+  const sizes = [`${build}.js`, `${build}.wasm`].map((file) => {
     const bytes = readFileSync(join(siteDir, file));
     return { file, raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
   });
@@ -288,9 +289,13 @@ async function soak(browser, server, minutesToPlay) {
 const server = await startServer({ routes: { [canvasPagePath]: serveCanvasPage } });
 const browser = await launchChromium();
 try {
-  const bundle = bundleSize();
-  if (wanted('download')) for (const s of bundle.sizes) console.log(`${s.file}: ${s.raw} bytes, gzip -9 ${s.gzip} bytes`);
-  if (wanted('download')) console.log(`download: ${bundle.total} bytes gzipped (${round1(bundle.total / 1024)} KiB)`);
+  if (wanted('download')) {
+    for (const [build, what] of [['pomelo', 'download'], ['pomelo-hooks', 'with the hooks']]) {
+      const bundle = bundleSize(build);
+      for (const s of bundle.sizes) console.log(`${s.file}: ${s.raw} bytes, gzip -9 ${s.gzip} bytes`);
+      console.log(`${what}: ${bundle.total} bytes gzipped (${round1(bundle.total / 1024)} KiB)`);
+    }
+  }
 
   const normal = [];
   const throttled = [];

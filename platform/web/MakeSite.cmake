@@ -35,8 +35,11 @@ endforeach()
 # when every file it fetched is the one listed here. The icons are the browser's, not the
 # page's: it asks for each itself, when it wants it (the tab's as the page loads, the others as
 # it installs the game), so the worker fetches each when it is asked for, never beside the
-# browser. Their hashes still name the build.
+# browser. The same for the game's build with the page query's test and demo hooks, which a
+# page loads only when its query asks for one: a player's first visit never downloads it. Their
+# hashes still name the build.
 file(GLOB later RELATIVE ${SITE_DIR} ${SITE_DIR}/icons/*)
+list(APPEND later pomelo-hooks.js pomelo-hooks.wasm)
 file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 list(REMOVE_ITEM files sw.js)
 list(SORT files)

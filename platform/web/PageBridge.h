@@ -1,23 +1,28 @@
 #pragma once
 
 // What the C++ side of the browser front end asks of the page (PageLibrary.js), and what the
-// page calls back (defined in WebMain.cpp). Strings are UTF-8 and null-terminated, but for
-// what the page passes from outside (its query, a downloaded script, a name and a reason):
-// those come with their length in bytes and may hold any byte, a NUL included, as a file or a
-// command line does on the desktop. The callee copies what it keeps.
+// page calls back (defined in WebMain.cpp, and the launch in PlayLaunch.cpp or HookLaunch.cpp).
+// Strings are UTF-8 and null-terminated, but for what the page passes from outside (its query, a
+// downloaded script, a name and a reason): those come with their length in bytes and may hold any
+// byte, a NUL included, as a file or a command line does on the desktop. The callee copies what it
+// keeps.
 
 extern "C" {
 
 // Page → game.
-// Launches the game: `seed` is the page's seed= parameter or null, `log` whether log= was
-// given, `script` the downloaded script=NAME or null, `autoplay` the autoplay= parameter ("" for
-// a bare ?autoplay, which is every level in turn) or null, `replayName` and `replay` the
-// replay=NAME parameter and the downloaded replay or null, `record` whether ?record was given (the
-// page keeps a replay of the game, for pomelo_replay).
-void pomelo_launch(const char* seed, int seedLength, int log, const char* script, int scriptLength,
-                   const char* autoplay, int autoplayLength, const char* replayName,
-                   int replayNameLength, const char* replay, int replayLength, int record);
-// The largest script the game takes, in bytes: the page stops downloading one past it.
+// Launches the game as a player has it (the build without the query's hooks).
+void pomelo_launch();
+// Launches the game with the query's hooks (the build with them): `seed` is the page's seed=
+// parameter or null, `log` whether log= was given, `script` the downloaded script=NAME or null,
+// `autoplay` the autoplay= parameter ("" for a bare ?autoplay, which is every level in turn) or
+// null, `replayName` and `replay` the replay=NAME parameter and the downloaded replay or null,
+// `record` whether ?record was given (the page keeps a replay of the game, for pomelo_replay).
+void pomelo_launch_with_hooks(const char* seed, int seedLength, int log, const char* script,
+                              int scriptLength, const char* autoplay, int autoplayLength,
+                              const char* replayName, int replayNameLength, const char* replay,
+                              int replayLength, int record);
+// The largest script the game takes, in bytes: the page stops downloading one past it. This and
+// the script's and the replay's calls below are the build with the hooks' alone.
 int pomelo_largest_script();
 // One devicemotion event's accelerationIncludingGravity in m/s²; NaN for a null field.
 void pomelo_motion(double x, double y, double z);
@@ -51,8 +56,9 @@ const char* pomelo_replay();
 double pomelo_button_centre(const char* action, int axis);
 
 // Game → page.
-// Fits the canvas, starts listening where no permission is needed, downloads the script and the
-// replay, and then calls pomelo_launch.
+// Fits the canvas, starts listening where no permission is needed, and launches the game: at
+// once, or (the build with the hooks) once the script and the replay that the query names have
+// downloaded.
 void pomelo_page_start();
 // From inside a tap's event handler: the first tap asks for motion data where the browser
 // wants a user's gesture for it (iOS).

@@ -1,9 +1,9 @@
-// The page's side of the browser front end, linked into pomelo.js as an emscripten library: the
-// canvas's pixels, the sign to turn a sideways phone back, the motion sensor and its permission,
-// the screen wake lock, the query parameters, the downloads of the script and the replay, the
-// replay's own link (?record) and the console. The C++
-// side owns the game's time and input; what it asks of the page is below, each function named as
-// in PageBridge.h. The bands around the canvas are PageBands.js's.
+// The page's side of the browser front end, linked into pomelo.js (and pomelo-hooks.js) as an
+// emscripten library: the canvas's pixels, the sign to turn a sideways phone back, the motion
+// sensor and its permission, the screen wake lock, the messages and the console. The C++ side
+// owns the game's time and input; what it asks of the page is below, each function named as in
+// PageBridge.h. The bands around the canvas are PageBands.js's; how the game is launched is
+// PagePlay.js's, or PageHooks.js's in the build with the query's hooks.
 
 mergeInto(LibraryManager.library, {
   $PomeloPage: {
@@ -95,113 +95,12 @@ mergeInto(LibraryManager.library, {
       console.error(text);
     },
 
-    // Text from outside (a string, as UTF-8, or bytes) copied into the game's memory whole, NUL
-    // bytes and all: [pointer, length in bytes], [0, 0] for null. The caller frees the pointer.
-    passText: function(text) {
-      if (text === null) return [0, 0];
-      var bytes = typeof text === 'string' ? new TextEncoder().encode(text) : text;
-      var pointer = _malloc(Math.max(bytes.length, 1));
-      HEAPU8.set(bytes, pointer);
-      return [pointer, bytes.length];
-    },
-
-    // The body's bytes, or null once there are more than `limit` of them: the download stops
-    // there, so that no script can fill the page's memory.
-    readAtMost: function(response, limit) {
-      if (Number(response.headers.get('Content-Length')) > limit) {
-        response.body.cancel();
-        return Promise.resolve(null);
-      }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var size = 0;
-      var more = function() {
-        return reader.read().then(function(step) {
-          if (step.done) {
-            var bytes = new Uint8Array(size);
-            var at = 0;
-            chunks.forEach(function(chunk) {
-              bytes.set(chunk, at);
-              at += chunk.length;
-            });
-            return bytes;
-          }
-          size += step.value.length;
-          if (size > limit) {
-            reader.cancel();
-            return null;
-          }
-          chunks.push(step.value);
-          return more();
-        });
-      };
-      return more();
-    },
-
     passString: function(text) {
       if (text === null) return 0;
       var size = lengthBytesUTF8(text) + 1;
       var pointer = _malloc(size);
       stringToUTF8(text, pointer, size);
       return pointer;
-    },
-
-    launch: function(script, replay) {
-      var query = new URLSearchParams(window.location.search);
-      var seed = PomeloPage.passText(query.get('seed'));
-      var text = PomeloPage.passText(script);
-      var autoplay = PomeloPage.passText(query.get('autoplay'));
-      var replayName = PomeloPage.passText(query.get('replay'));
-      var replayText = PomeloPage.passText(replay === undefined ? null : replay);
-      _pomelo_launch(seed[0], seed[1], query.has('log') ? 1 : 0, text[0], text[1], autoplay[0],
-                     autoplay[1], replayName[0], replayName[1], replayText[0], replayText[1],
-                     query.has('record') ? 1 : 0);
-      PomeloPage.tellSideways();
-      [seed, text, autoplay, replayName, replayText].forEach(function(passed) { _free(passed[0]); });
-      if (query.has('record')) PomeloPage.offerReplay();
-    },
-
-    // ?record: a small link above the picture (the page leaves room for it there) that saves
-    // the replay kept so far as a file, made on the page from its own memory and sent nowhere.
-    offerReplay: function() {
-      document.documentElement.style.setProperty('--replay-room', '28px');
-      var link = document.createElement('a');
-      link.id = 'replay-link';
-      link.href = '#';
-      link.textContent = 'Save the replay';
-      link.addEventListener('click', function() {
-        if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
-        var text = new Blob([window.pomeloReplay()], {type: 'text/plain'});
-        link.dataset.url = URL.createObjectURL(text);
-        link.href = link.dataset.url;
-        link.download = 'pomelo-' + new Date().toISOString().replace(/[:.]/g, '-') + '.replay';
-      });
-      document.body.appendChild(link);
-    },
-
-    // A file that the query names (script=NAME, replay=NAME), from the page's own site like
-    // everything else the page loads: its bytes, or null when the query names none or it
-    // cannot be had (`unreadable` or `tooLarge` is told), and the game plays on without it.
-    download: function(name, largest, unreadable, tooLarge) {
-      if (name === null) return Promise.resolve(null);
-      var tell = function(told, why) {
-        var shownName = PomeloPage.passText(name);
-        var reason = PomeloPage.passText(why);
-        told(shownName[0], shownName[1], reason[0], reason[1]);
-        _free(shownName[0]);
-        _free(reason[0]);
-        return null;
-      };
-      var url = new URL(name, window.location.href);
-      if (url.origin !== window.location.origin) {
-        return Promise.resolve(tell(unreadable, 'it is not on this site'));
-      }
-      return fetch(url).then(function(response) {
-        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-        return PomeloPage.readAtMost(response, largest);
-      }).then(function(bytes) {
-        return bytes === null ? tell(tooLarge, null) : bytes;
-      }, function(error) { return tell(unreadable, error.message); });
     },
 
     wrapLines: function(context, text, width) {
@@ -227,7 +126,7 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  pomelo_page_start__deps: ['$PomeloPage'],
+  pomelo_page_start__deps: ['$PomeloPage', '$PomeloLaunch'],
   pomelo_page_start: function() {
     PomeloPage.rasters = new Map();
     // The rasters that index.html drew while the game downloaded, by the same keys.
@@ -268,24 +167,7 @@ mergeInto(LibraryManager.library, {
       _free(pointer);
       return centre.x < 0 ? null : centre;
     };
-    window.pomeloReplay = function() {
-      return UTF8ToString(_pomelo_replay());
-    };
-    var query = new URLSearchParams(window.location.search);
-    if (!query.has('script') && !query.has('replay')) {
-      PomeloPage.launch(null);
-      PomeloPage.fit();
-      return;
-    }
-    Promise.all([
-      PomeloPage.download(query.get('script'), _pomelo_largest_script(), _pomelo_script_unreadable,
-                          _pomelo_script_too_large),
-      PomeloPage.download(query.get('replay'), _pomelo_largest_replay(), _pomelo_replay_unreadable,
-                          _pomelo_replay_too_large)
-    ]).then(function(files) {
-      PomeloPage.launch(files[0], files[1]);
-      PomeloPage.fit();
-    });
+    PomeloLaunch.start();
   },
 
   // Taps are the user gestures that iOS lets ask for motion data; the first one asks.

@@ -229,13 +229,14 @@ test('the installed game starts and plays with the server stopped', async () => 
     await page.evaluate(() => navigator.serviceWorker.ready);
     await ownServer.close();
 
-    await page.goto(`${ownServer.url}?seed=5&log`);
+    // The player's game, as a player opens it: no hooks in the query.
+    await page.goto(ownServer.url);
     await page.waitForFunction(() => window.pomeloStats?.().frames > 0);
-    page.logLines = [];
-    page.on('console', (m) => m.text().startsWith('{') && page.logLines.push(JSON.parse(m.text())));
     await pressButton(page, 'secondClick');
     await pressButton(page, 'easyClick');
-    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'EasyView');
+    await pressButton(page, 'tapStart');
+    await page.waitForFunction(() => window.pomeloStats().playing &&
+                                     window.pomeloStats().timerFirings > 50);
     // The images came from the cache too: the sky, the fruit and the banner, all drawn.
     const pixels = await canvasPixels(page);
     assert.ok(distinctColours(pixels, { x: 0, y: 0, width: 320, height: 480 }) > 40);
@@ -264,7 +265,7 @@ test('no request leaves the page\'s origin', async () => {
   }
 });
 
-test('a first visit downloads each file once, and the icons the browser wants only when it asks', async () => {
+test('a first visit downloads each file once, and the icons and the hooks\' build only when asked', async () => {
   const ownServer = await startServer();
   const context = await browser.newContext(phone);
   try {
@@ -280,8 +281,9 @@ test('a first visit downloads each file once, and the icons the browser wants on
     for (const file of ['/', '/pomelo.wasm', '/pomelo.js', '/assets/paper.svg', '/assets/sky.svg']) {
       assert.ok(asked.includes(file), `${file} never asked for`);
     }
-    for (const icon of ['/icons/pomelo-180.png', '/icons/pomelo-192.png', '/icons/pomelo-512.png']) {
-      assert.ok(!asked.includes(icon), `${icon} was fetched unasked`);
+    for (const later of ['/icons/pomelo-180.png', '/icons/pomelo-192.png', '/icons/pomelo-512.png',
+                         '/pomelo-hooks.js', '/pomelo-hooks.wasm']) {
+      assert.ok(!asked.includes(later), `${later} was fetched unasked`);
     }
 
     // Asked for through the worker, it comes from the network once and is kept from then on.
@@ -293,8 +295,17 @@ test('a first visit downloads each file once, and the icons the browser wants on
     const online = await fetchIcon();
     assert.ok(online.ok && online.bytes > 1000, JSON.stringify(online));
     assert.equal(ownServer.requests.filter((path) => path === '/icons/pomelo-512.png').length, 1);
+    // The same for the build with the query's hooks, which a page with one in its query loads.
+    const openWithHooks = async () => {
+      await page.goto(`${ownServer.url}?seed=5&log`);
+      await page.waitForFunction(() => window.pomeloStats?.().frames > 0);
+      return page.evaluate(() => typeof window.pomeloReplay);
+    };
+    assert.equal(await openWithHooks(), 'function');
+    assert.equal(ownServer.requests.filter((path) => path === '/pomelo-hooks.wasm').length, 1);
     await ownServer.close();
     assert.deepEqual(await fetchIcon(), online);
+    assert.equal(await openWithHooks(), 'function');
   } finally {
     await context.close();
     await ownServer.close();

@@ -229,9 +229,16 @@ const failures = [
   ['pomelo.js does not run', 'pomelo.js',
     { status: 200, contentType: 'text/javascript', body: 'var (' },
     /^Pomelo could not start: pomelo\.js could not be run \(.+\)\.$/],
+  // A query with a hook loads the build with them, and its files are named.
+  ['pomelo-hooks.wasm is not there', 'pomelo-hooks.wasm', { status: 404, body: 'not found' },
+    /^Pomelo could not start: pomelo-hooks\.wasm could not be downloaded \(404 Not Found\)\.$/,
+    '?seed=5'],
+  ['pomelo-hooks.js does not run', 'pomelo-hooks.js',
+    { status: 200, contentType: 'text/javascript', body: 'var (' },
+    /^Pomelo could not start: pomelo-hooks\.js could not be run \(.+\)\.$/, '?log'],
 ];
 
-for (const [why, file, response, message] of failures) {
+for (const [why, file, response, message, query = ''] of failures) {
   test(`where ${why}, the loading sign says so and offers to reload`, async () => {
     const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
     const page = await context.newPage();
@@ -239,7 +246,7 @@ for (const [why, file, response, message] of failures) {
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     try {
       await context.route(`**/${file}`, (route) => route.fulfill(response));
-      await page.goto(server.url);
+      await page.goto(server.url + query);
       const failure = page.locator('#loading-failure');
       await failure.waitFor({ state: 'visible', timeout: 10_000 });
       const text = await failure.locator('div').textContent();
