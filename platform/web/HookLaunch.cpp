@@ -45,6 +45,10 @@ ConsoleLog consoleLog;
 
 }  // namespace
 
+int applicationMain(int, char**, const AppInfo& app) {
+    return web::startPage(app);
+}
+
 }  // namespace pomelo::platform
 
 using pomelo::platform::pageText;

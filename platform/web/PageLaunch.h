@@ -14,6 +14,9 @@ namespace pomelo::platform::web {
 
 class BrowserFrontEnd;
 
+// Keeps the application that main() hands over, and starts the page: the game launches when
+// the page has what it needs.
+int startPage(const AppInfo& app);
 // The application that main() handed over, once it has.
 const AppInfo& launchedApp();
 // A session's settings as every page has them: the browser's controls and signs.

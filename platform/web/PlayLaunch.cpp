@@ -3,8 +3,22 @@
 
 #include <emscripten/emscripten.h>
 
+#include "platform/launch/Launch.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/PageLaunch.h"
+
+namespace pomelo::platform {
+
+// The application without its bot, which only the query's hooks start. Inlined into main(),
+// where the application is a constant, so that the link holds what this build reads of it and
+// not the bot's code.
+[[gnu::always_inline]] int applicationMain(int, char**, const AppInfo& app) {
+    static const AppInfo player{app.name,    app.title,   app.icon,
+                                app.version, app.summary, app.loader};
+    return web::startPage(player);
+}
+
+}  // namespace pomelo::platform
 
 extern "C" {
 

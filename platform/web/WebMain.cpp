@@ -1,8 +1,8 @@
 // The browser game's entry into the platform: main() (the game's own, compiled unchanged)
-// hands over here; the page reads its query, downloads what it names, and calls pomelo_launch
-// (PlayLaunch.cpp or HookLaunch.cpp, as the build), which launches the application on a
-// BrowserFrontEnd. The functions the page calls are in PageBridge.h; those here are the same in
-// both builds.
+// hands over to applicationMain (PlayLaunch.cpp or HookLaunch.cpp, as the build), which starts
+// the page here; the page reads its query, downloads what it names, and calls pomelo_launch (of
+// the same file), which launches the application on a BrowserFrontEnd. The functions the page
+// calls are in PageBridge.h; those here are the same in both builds.
 
 #include <emscripten/emscripten.h>
 
@@ -26,14 +26,14 @@ std::unique_ptr<web::BrowserFrontEnd> page;
 
 }  // namespace
 
-int applicationMain(int, char**, const AppInfo& app) {
+namespace web {
+
+int startPage(const AppInfo& app) {
     handedOver = &app;
     // Returning leaves the page running: the browser owns the loop.
     pomelo_page_start();
     return kExitOk;
 }
-
-namespace web {
 
 const AppInfo& launchedApp() {
     return *handedOver;
