@@ -96,7 +96,7 @@ struct Played {
 SessionSettings settingsFor(bool recorded, std::uint64_t seed = 11) {
     SessionSettings settings;
     settings.seed = seed;
-    if (recorded) settings.record = SessionSettings::Recording{nullptr, kProgram, kVersion, "test"};
+    if (recorded) settings.replay = replayToRecord({nullptr, kProgram, kVersion, "test"});
     return settings;
 }
 
@@ -128,7 +128,7 @@ Replayed replayHeadless(const std::string& text) {
     SessionSettings settings;
     settings.log = &log;
     settings.longestStep = 0;
-    settings.replay = parsed(text);
+    settings.replay = replayToPlay(parsed(text));
     Session session(&loadMainInterface, frontEnd, std::move(settings));
     headless::stepThroughReplay(session, frontEnd);
     const ScriptError* error = session.status().replayError;
@@ -138,7 +138,7 @@ Replayed replayHeadless(const std::string& text) {
 // As `pomelo --replay` shows it, frame by frame in real time, until it ends.
 Replayed replayInRealTime(const std::string& text, double seconds) {
     SessionSettings settings;
-    settings.replay = parsed(text);
+    settings.replay = replayToPlay(parsed(text));
     Desk desk(std::move(settings));
     for (int frame = 0; frame < seconds * 60 && desk.session.status().replaying; ++frame) {
         desk.frames(1.0 / 60);
@@ -425,7 +425,7 @@ TEST(Replay, APersonTakesOverFromAReplayAtAnyInput) {
     };
     for (std::size_t i = 0; i < std::size(inputs); ++i) {
         SessionSettings settings;
-        settings.replay = parsed(botGame().replay);
+        settings.replay = replayToPlay(parsed(botGame().replay));
         Desk desk(std::move(settings));
         desk.frames(4);
         ASSERT_TRUE(desk.session.status().replaying);

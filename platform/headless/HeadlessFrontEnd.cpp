@@ -24,7 +24,7 @@ SessionSettings sessionSettings(GameSettings& game, LineSink& log) {
     settings.longestStep = 0;
     settings.recording = std::move(game.recording);
     settings.bot = std::move(game.bot);
-    settings.record = std::move(game.record);
+    if (game.record) settings.replay = replayToRecord(std::move(*game.record));
     return settings;
 }
 
@@ -136,7 +136,7 @@ int run(const Options& options, const AppInfo& app, std::function<bool()> quitRe
     settings.bot = std::move(steering->bot);
     if (record.sink) {
         settings.record =
-            SessionSettings::Recording{&*record.sink, app.name, app.version, "recorded headless"};
+            ReplayRecording{&*record.sink, app.name, app.version, "recorded headless"};
     }
     const auto quit = [&quitRequested] { return quitRequested && quitRequested(); };
     settings.stop = [&out, &quit] { return out.failed() || quit(); };

@@ -45,10 +45,10 @@ namespace pomelo::platform::headless {
 int run(const Options& options, const AppInfo& app, std::function<bool()> quitRequested = {});
 
 struct GameSettings {
-    std::optional<std::uint64_t> seed;                 // the system's random numbers when unset
-    std::optional<RecordedTilt> recording;             // --tilt-file
-    std::unique_ptr<Bot> bot;                          // --autoplay
-    std::optional<SessionSettings::Recording> record;  // --record
+    std::optional<std::uint64_t> seed;      // the system's random numbers when unset
+    std::optional<RecordedTilt> recording;  // --tilt-file
+    std::unique_ptr<Bot> bot;               // --autoplay
+    std::optional<ReplayRecording> record;  // --record
     // Asked after every step; true stops the game where it is (a log nobody reads).
     std::function<bool()> stop;
 };

@@ -22,7 +22,7 @@ int playReplay(ParsedReplay replay, const AppInfo& app) {
     SessionSettings settings;
     settings.log = &out;
     settings.longestStep = 0;  // the replay holds every gap that the recorded game dropped
-    settings.replay = std::move(replay);
+    settings.replay = replayToPlay(std::move(replay));
     Session session(app.loader, frontEnd, std::move(settings));
     stepThroughReplay(session, frontEnd, [&out] { return out.failed(); });
     if (!out.flush()) {

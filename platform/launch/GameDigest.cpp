@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/Window.h"
+
 namespace pomelo::platform {
 
 namespace {
@@ -35,6 +37,12 @@ std::uint64_t pictureDigest(const DrawList& picture) {
         }
     }
     return hash;
+}
+
+GameDigest gameDigest(const LogDigest& log, const Window* shown) {
+    DrawList picture;
+    if (shown) shown->buildDrawList(picture);
+    return {log, pictureDigest(picture)};
 }
 
 void DigestingSink::writeLine(std::string_view line) {

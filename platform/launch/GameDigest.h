@@ -13,6 +13,8 @@
 
 namespace pomelo::platform {
 
+class Window;
+
 struct LogDigest {
     static constexpr std::uint64_t kEmptyHash = 0xcbf29ce484222325ULL;
     std::int64_t lines = 0;
@@ -30,6 +32,10 @@ struct GameDigest {
 // The images of `picture` and where they lie: what a game shows of its state on every front end
 // alike (texts are left out: the About screen names the front end's own controls).
 std::uint64_t pictureDigest(const DrawList& picture);
+
+// A game's digest: of its log so far, and of the picture that `shown` (the key window; null
+// when there is none) shows now.
+GameDigest gameDigest(const LogDigest& log, const Window* shown);
 
 // Digests every line on its way to `next` (not owned; null for a log that goes nowhere else).
 class DigestingSink final : public LineSink {

@@ -19,7 +19,9 @@ std::unique_ptr<Clock> makeClock(ManualClock*& keep) {
 }
 
 std::uint64_t seedOf(const SessionSettings& settings) {
-    if (settings.replay) return settings.replay->header.seed;
+    if (settings.replay) {
+        if (const std::optional<std::uint64_t> recorded = settings.replay->seed()) return *recorded;
+    }
     return settings.seed ? *settings.seed : drawSeed();
 }
 
@@ -33,7 +35,7 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
       longestStep_(settings.longestStep),
       tilt_(*clock_),
       recording_(std::move(settings.recording)),
-      logDigest_(settings.log),
+      replay_(std::move(settings.replay)),
       pauseHint_(std::move(settings.pauseHint)),
       botSign_(std::move(settings.botSign)),
       replaySign_(std::move(settings.replaySign)) {
@@ -42,12 +44,11 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
     runtime_.setControlsDescription(std::move(settings.controls));
     // A replay's digests need the log even where nobody reads it; without a replay the log
     // goes straight out, unhashed.
-    if (settings.record || settings.replay) {
-        log_.emplace(logDigest_, runtime_.clock());
+    if (replay_) {
+        log_.emplace(replay_->log(settings.log), runtime_.clock());
     } else if (settings.log) {
         log_.emplace(*settings.log, runtime_.clock());
     }
-    if (settings.record) startRecording(std::move(*settings.record), seed_);
     application_.emplace(runtime_, loader, log_ ? &*log_ : nullptr);
     if (settings.script) {
         makeScriptRunner(std::move(*settings.script));
@@ -63,31 +64,16 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
         });
         botDue_ = clock_->now();
     }
-    if (settings.replay) {
-        player_.emplace(std::move(*settings.replay));
-        startReplay();
-    }
-}
-
-void Session::startRecording(SessionSettings::Recording recording, std::uint64_t seed) {
-    recorder_.emplace(recording.out,
-                      ReplayHeader{kReplayFormat, recording.program, recording.version, seed},
-                      recording.about);
-    recordedTilt_.emplace(tilt_, *recorder_);
-    runtime_.sharedAccelerometer().setTiltSource(&*recordedTilt_);
-}
-
-Acceleration Session::RecordedTiltReads::currentTilt(Nanoseconds now) {
-    const Acceleration tilt = source_.currentTilt(now);
-    recorder_.tiltRead(tilt.x);
-    return tilt;
+    // Launching takes no input: the replay starts on the launched application, its clock
+    // still at 0.
+    if (replay_) replay_->start(*this);
 }
 
 void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
     scriptRunner_.emplace(
         std::move(commands), *application_, [this](double x) { tilt_.scriptTilted(x); },
         [this](const ScriptCommand& command) {
-            if (!recorder_) return;
+            if (!recording()) return;
             ReplayEvent event =
                 inputEvent(command.kind == ScriptCommand::Kind::press ? ReplayEvent::Kind::press
                                                                       : ReplayEvent::Kind::state);
@@ -113,23 +99,12 @@ ReplayEvent Session::inputEvent(ReplayEvent::Kind kind) const {
     return event;
 }
 
-void Session::record(const ReplayEvent& event) {
-    if (recorder_) recorder_->record(event);
-}
-
 bool Session::finishRecording() {
-    if (!recorder_) return true;
-    return recorder_->finish(clock_->now(), gameDigest());
+    return !replay_ || replay_->finish();
 }
 
 std::string Session::replayText() const {
-    return recorder_ ? recorder_->text(clock_->now(), gameDigest()) : std::string();
-}
-
-GameDigest Session::gameDigest() const {
-    DrawList picture;
-    if (const Window* window = runtime_.keyWindow()) window->buildDrawList(picture);
-    return {logDigest_.digest(), pictureDigest(picture)};
+    return replay_ ? replay_->text() : std::string();
 }
 
 void Session::personTookOver() {
@@ -140,7 +115,7 @@ void Session::personTookOver() {
 
 void Session::personActs() {
     // A bot goes on through a pause; a replay would no longer be the recorded game.
-    if (player_ && player_->playing()) personTookOver();
+    if (replaying()) personTookOver();
 }
 
 void Session::letBotLook() {
@@ -162,20 +137,18 @@ void Session::letBotLook() {
 }
 
 bool Session::step(Nanoseconds frontEndNow) {
-    if (recorder_) recorder_->flushIfDue(frontEndNow);
+    if (replay_) replay_->stepBegins(frontEndNow);
     Nanoseconds now = frontEndNow + offset_;
     RunLoop& runLoop = runtime_.runLoop();
     bool changed = false;
     // Nothing runs while suspended; only the replay's line that brings the game back.
     while (runLoop.isSuspended()) {
         if (!replayDue_ || *replayDue_ > now) return changed;
-        playReplayLine(now);
+        replay_->playDue(now);
         changed = true;
     }
     if (longestStep_ > 0 && now - clock_->now() > longestStep_) {
-        if (player_ && player_->playing()) {
-            skipStall(now);
-        } else {
+        if (!replay_ || !replay_->skipStall(now)) {
             // The process was stopped or the machine slept: replaying all of it would be a
             // burst of ticks the player never saw coming.
             const Nanoseconds from = now - longestStep_;
@@ -209,7 +182,7 @@ bool Session::step(Nanoseconds frontEndNow) {
             ran = true;
         }
         if (replayDue_ && *replayDue_ <= until) {
-            playReplayLine(now);
+            replay_->playDue(now);
             ran = true;
         }
         if (runLoop.isSuspended()) return true;
@@ -217,18 +190,8 @@ bool Session::step(Nanoseconds frontEndNow) {
         changed = true;
     }
     clock_->setNow(now);
-    if (recorder_ && recorder_->digestDue(now)) recorder_->digest(now, gameDigest());
+    if (replay_) replay_->stepEnded(now);
     return changed;
-}
-
-void Session::skipStall(Nanoseconds& now) {
-    // A replay shown in real time that stalled goes on where it stopped: only the gaps that the
-    // recorded game dropped may be dropped. Only what was due counts; an idle wait is no stall.
-    const std::optional<Nanoseconds> due = earliest(runtime_.runLoop().nextDeadline(), replayDue_);
-    if (!due || now - *due <= longestStep_) return;
-    const Nanoseconds late = now - std::max(*due, clock_->now());
-    offset_ -= late;
-    now -= late;
 }
 
 bool Session::findNextDeadline(Nanoseconds& next) const {
@@ -240,8 +203,8 @@ bool Session::findNextDeadline(Nanoseconds& next) const {
         any = true;
     };
     if (replayDue_) consider(*replayDue_ - offset_);
-    if (recorder_) {
-        if (const std::optional<Nanoseconds> flush = recorder_->flushDue()) consider(*flush);
+    if (replay_) {
+        if (const std::optional<Nanoseconds> flush = replay_->flushDue()) consider(*flush);
     }
     if (!isSuspended()) {
         if (const std::optional<Nanoseconds> timer = runtime_.runLoop().nextDeadline()) {
@@ -436,12 +399,17 @@ bool Session::pause() {
 void Session::playOn() {
     paused_ = false;
     const Nanoseconds at = playOnInstant();
-    if (recorder_) {
+    if (recording()) {
         ReplayEvent event = inputEvent(ReplayEvent::Kind::playOn);
         event.to = at;
         record(event);
     }
     updateSuspension(at);
+}
+
+Nanoseconds Session::playOnInstant() {
+    if (!delivering_) return frontEnd_.now() + offset_;
+    return replay_->playOnInstant();
 }
 
 void Session::updateSuspension(Nanoseconds now) {
@@ -551,7 +519,7 @@ bool Session::presentIfChanged() {
     if (const Window* window = runtime_.keyWindow(); window && window->isVisible()) {
         window->buildDrawList(next_);
         if (bot_ && !botSign_.empty()) appendBotSign(next_, botSign_);
-        if (player_ && player_->playing() && !replaySign_.empty()) {
+        if (replaying() && !replaySign_.empty()) {
             appendBotSign(next_, replaySign_);
         }
         if (paused_) appendPauseSign(next_, pauseHint_);
@@ -584,8 +552,8 @@ SessionStatus Session::status() const {
     status.suspended = isSuspended();
     status.botPlays = bot_ != nullptr;
     status.scriptError = scriptError();
-    status.replaying = player_ && player_->playing();
-    status.replayError = player_ && player_->error() ? &*player_->error() : nullptr;
+    status.replaying = replaying();
+    status.replayError = replay_ ? replay_->error() : nullptr;
     status.recordingFailed = recordingFailed();
     status.seed = seed_;
     if (const Window* window = runtime_.keyWindow()) {

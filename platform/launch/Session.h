@@ -5,10 +5,10 @@
 // front end provides and calls is in FrontEnd.h.
 //
 // Every input reaches the game here, so a session can record them (a replay: ReplayFormat.h)
-// and play a recording back instead of taking them from the front end. Recording changes
-// nothing of what the game does; a game played back from its replay writes the log it wrote
-// while it was played, byte for byte. While a replay plays, the person at the front end takes
-// over with any input, as from a bot.
+// and play a recording back instead of taking them from the front end (SessionReplay.h).
+// Recording changes nothing of what the game does; a game played back from its replay writes the
+// log it wrote while it was played, byte for byte. While a replay plays, the person at the front
+// end takes over with any input, as from a bot.
 
 #include <cstdint>
 #include <memory>
@@ -26,13 +26,11 @@
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 #include "platform/launch/FrontEnd.h"
-#include "platform/launch/GameDigest.h"
 #include "platform/launch/KeyBindings.h"
 #include "platform/launch/RecordedTilt.h"
-#include "platform/launch/ReplayPlayer.h"
-#include "platform/launch/ReplayReader.h"
-#include "platform/launch/ReplayRecorder.h"
+#include "platform/launch/ReplayFormat.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/SessionReplay.h"
 #include "platform/launch/TiltArbiter.h"
 
 namespace pomelo::platform {
@@ -58,19 +56,12 @@ struct SessionSettings {
     // A bot that plays (--autoplay); it steers until the person at the front end takes over.
     std::unique_ptr<Bot> bot;
 
-    // Records a replay of the session (--record): where its lines go (not owned; null keeps
-    // them in the session, for replayText()), the build that its first line names, and where
-    // it was recorded, for a comment ("recorded in the window").
-    struct Recording {
-        LineSink* out = nullptr;
-        std::string program;
-        std::string version;
-        std::string about;
-    };
-    std::optional<Recording> record;
-    // Plays a replay (--replay), read beforehand; its seed stands in for `seed`. A script, a
-    // bot or a recording cannot come with it: the replay holds all of the game's input.
-    std::optional<ParsedReplay> replay;
+    // A replay of the session: recorded as it runs (--record: replayToRecord), or played
+    // instead of the front end's input (--replay: replayToPlay, with a replay read beforehand),
+    // its seed then standing in for `seed`. A script, a bot or a recording cannot come with a
+    // replay played: it holds all of the game's input. Null for neither; the session then
+    // links none of a replay's code.
+    std::unique_ptr<SessionReplay> replay;
     // What the sign over a playing replay says, as botSign does for a bot.
     std::string replaySign;
 };
@@ -181,7 +172,7 @@ class Session {
     const ScriptError* scriptError() const {
         return scriptRunner_ && scriptRunner_->error() ? &*scriptRunner_->error() : nullptr;
     }
-    bool recordingFailed() const { return recorder_ && recorder_->failed(); }
+    bool recordingFailed() const { return replay_ && replay_->failed(); }
     // The centre of the shown button wired to `action` on the top screen, in window points; for
     // tests and bots that tap what a player sees.
     std::optional<Point> shownButtonCentre(std::string_view action) const;
@@ -207,6 +198,10 @@ class Session {
   private:
     // Tests reach the runtime and the application through it (tests/TestSupport.h).
     friend struct SessionInternals;
+    // The replays, recorded (SessionRecording.cpp) and played (SessionReplay.cpp), work on the
+    // session as its own code would.
+    friend class ReplayBeingRecorded;
+    friend class ReplayBeingPlayed;
 
     // One input from outside, for as long as the session acts on it. An input may act through
     // others (a key that moves the focus); only the outermost is recorded.
@@ -218,25 +213,15 @@ class Session {
         Arrival(const Arrival&) = delete;
         Arrival& operator=(const Arrival&) = delete;
         // Whether this input is to be recorded.
-        bool recorded() const { return outermost_ && session_.recorder_; }
+        bool recorded() const { return outermost_ && session_.recording(); }
 
       private:
         Session& session_;
         bool outermost_;
     };
-    // Reads the tilt that the accelerometer asks for, and records it.
-    class RecordedTiltReads final : public TiltSource {
-      public:
-        RecordedTiltReads(TiltSource& source, ReplayRecorder& recorder)
-            : source_(source), recorder_(recorder) {}
-        Acceleration currentTilt(Nanoseconds now) override;
-
-      private:
-        TiltSource& source_;
-        ReplayRecorder& recorder_;
-    };
-
     bool isSuspended() const { return runtime_.runLoop().isSuspended(); }
+    bool recording() const { return replay_ && replay_->records(); }
+    bool replaying() const { return replay_ && replay_->playing(); }
     // nextDeadline()'s work; false when nothing is due. Out of line, it returns a plain number:
     // an optional returned from a call goes through memory, and front ends ask at every step.
     bool findNextDeadline(Nanoseconds& next) const;
@@ -256,19 +241,9 @@ class Session {
     void recordFocus(std::string_view what);
     // What a recorded input's line holds, stamped now.
     ReplayEvent inputEvent(ReplayEvent::Kind kind) const;
-    void record(const ReplayEvent& event);
-    // The log so far and the picture now, as a replay's digest line holds them.
-    GameDigest gameDigest() const;
-    void startRecording(SessionSettings::Recording recording, std::uint64_t seed);
-    void startReplay();
-    // Delivers the replay's next line, due now (SessionReplay.cpp); `now` moves on when the
-    // line dropped a gap.
-    void playReplayLine(Nanoseconds& now);
-    void deliver(const ReplayEvent& event, Nanoseconds& now);
-    // The replay stops: ended, failed or taken over.
-    void stopReplay();
-    // A replay shown in real time fell behind by more than a step: it goes on from where it was.
-    void skipStall(Nanoseconds& now);
+    void record(const ReplayEvent& event) {
+        if (replay_) replay_->record(event);
+    }
     // Where playing on from a pause takes the clock: the front end's now, or the recorded one.
     Nanoseconds playOnInstant();
     void resumeAt(Nanoseconds now);
@@ -284,6 +259,8 @@ class Session {
     Nanoseconds longestStep_;
     TiltArbiter tilt_;
     std::optional<RecordedTilt> recording_;
+    // Before the log and the application: the log may go through it until they are gone.
+    std::unique_ptr<SessionReplay> replay_;
     std::optional<EventLog> log_;
     std::optional<Application> application_;
     std::optional<ScriptRunner> scriptRunner_;
@@ -291,22 +268,14 @@ class Session {
     Nanoseconds suspendedAt_ = 0;
     std::unique_ptr<Bot> bot_;
     std::optional<Nanoseconds> botDue_;
-    // The log goes through it, for the replay's digests.
-    DigestingSink logDigest_;
-    std::optional<ReplayRecorder> recorder_;
-    std::optional<RecordedTiltReads> recordedTilt_;
-    std::optional<ReplayPlayer> player_;
+    // When the replay playing has its next line due; nothing while none plays.
     std::optional<Nanoseconds> replayDue_;
     // The session's clock less the front end's: a replay in real time skips what the recorded
     // game skipped (a stall), and where it stalls itself.
     Nanoseconds offset_ = 0;
-    // Where the last digest agreed, for the message when one does not.
-    Nanoseconds agreedAt_ = 0;
     int arrivals_ = 0;
     // A replayed line is being delivered: its input is the replay's, not the person's.
     bool delivering_ = false;
-    int deliveredLine_ = 0;
-    std::optional<Nanoseconds> playOnOverride_;
     // The pointer working the buttons, if one is down; the one whose press played on, which
     // does nothing else until it is let go.
     std::optional<PointerId> buttonPointer_;

@@ -155,7 +155,7 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
     settings.seed = steering->seed;
     settings.recording = std::move(steering->recording);
     settings.bot = std::move(steering->bot);
-    settings.replay = std::move(steering->replay);
+    if (steering->replay) settings.replay = replayToPlay(std::move(*steering->replay));
     if (options.script) {
         std::string error;
         std::optional<LoadedScript> script =
@@ -290,8 +290,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     std::optional<FileLineSink> replay;
     if (recordFd >= 0) {
         replay.emplace(recordFd);
-        settings->record =
-            SessionSettings::Recording{&*replay, app.name, app.version, "recorded in the window"};
+        settings->replay =
+            replayToRecord({&*replay, app.name, app.version, "recorded in the window"});
     }
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
                               statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); },
