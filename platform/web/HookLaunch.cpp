@@ -84,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch_with_hooks(const char* seedText, int see
             web::showMessage(app, *clash);
         } else if (std::optional<ParsedReplay> parsed = readReplay(*replay, app, error)) {
             if (parsed->cut) web::showMessage(app, cutShortText(name, *parsed->cut));
-            settings.replay = std::move(parsed);
+            settings.replay = replayToPlay(std::move(*parsed));
             web::launchPage(std::move(settings));
             return;
         } else {
@@ -92,8 +92,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch_with_hooks(const char* seedText, int see
         }
     }
     if (record) {
-        settings.record =
-            SessionSettings::Recording{nullptr, app.name, app.version, "recorded in a browser"};
+        settings.replay = replayToRecord({nullptr, app.name, app.version, "recorded in a browser"});
     }
     if (seed) {
         // The desktop's rules for --seed, and its message.
