@@ -13,16 +13,6 @@
 
 namespace pomelo::platform::web {
 
-namespace {
-
-constexpr const char* kCanvas = "#screen";
-
-BrowserFrontEnd& pageOf(void* self) {
-    return *static_cast<BrowserFrontEnd*>(self);
-}
-
-}  // namespace
-
 void showMessage(const AppInfo& app, std::string_view message) {
     std::string text = std::string(app.name) + ": ";
     text.append(message);
@@ -42,21 +32,7 @@ void BrowserFrontEnd::present(const DrawList& list) {
 }
 
 void BrowserFrontEnd::listen() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onBlur);
-    emscripten_set_touchstart_callback(kCanvas, this, true, onTouch);
-    emscripten_set_touchend_callback(kCanvas, this, true, onTouch);
-    emscripten_set_touchcancel_callback(kCanvas, this, true, onTouch);
-    emscripten_set_touchmove_callback(kCanvas, this, true, onTouch);
-    emscripten_set_mousedown_callback(kCanvas, this, true, onMouseDown);
-    emscripten_set_mouseup_callback(kCanvas, this, true, onCanvasMouseUp);
-    // In the bubbling phase, after the canvas's own: a release over the canvas is taken there.
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, onMouseUp);
-    emscripten_set_mousemove_callback(kCanvas, this, true, onMouseMove);
-    emscripten_set_click_callback(kCanvas, this, true, onClick);
-    emscripten_set_visibilitychange_callback(this, true, onVisibility);
-    emscripten_request_animation_frame_loop(onFrame, this);
+    pomelo_page_listen();
 }
 
 void BrowserFrontEnd::motion(const MotionReading& reading) {
@@ -118,16 +94,11 @@ void BrowserFrontEnd::holdWakeLockWhilePlaying(const SessionStatus& status) {
 }
 
 // An event's position on the canvas, in CSS pixels, as window points.
-Point BrowserFrontEnd::pointAt(double x, double y) const {
-    double width = 0;
-    double height = 0;
-    if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS ||
-        width <= 0 || height <= 0) {
-        return {-1, -1};
-    }
+Point BrowserFrontEnd::pointAt(const CanvasSpot& spot) {
+    if (spot.width <= 0 || spot.height <= 0) return {-1, -1};
     const Size screen = Window::kScreenBounds.size;
-    return {static_cast<float>(x * screen.width / width),
-            static_cast<float>(y * screen.height / height)};
+    return {static_cast<float>(spot.x * screen.width / spot.width),
+            static_cast<float>(spot.y * screen.height / spot.height)};
 }
 
 void BrowserFrontEnd::release(PointerId pointer, std::optional<Point> at) {
@@ -161,93 +132,69 @@ void BrowserFrontEnd::updateSuspension() {
     }
 }
 
-EM_BOOL BrowserFrontEnd::onFrame(double, void* self) {
-    pageOf(self).frame();
-    return EM_TRUE;
+void BrowserFrontEnd::blur() {
+    session_.tilt().releaseHeld();
 }
 
-EM_BOOL BrowserFrontEnd::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
-    Session& session = pageOf(self).session_;
-    const Key key = keyOf(event->code, event->key);
+bool BrowserFrontEnd::key(const PageKey& event) {
+    const Key key = keyOf(event.code, event.key);
     // The browser keeps its own shortcuts (reload, its fullscreen, closing the tab).
-    const bool browsers = key == Key::other || event->ctrlKey || event->metaKey || event->altKey;
-    if (type == EMSCRIPTEN_EVENT_KEYUP) {
-        session.keyUp(key);
-        return browsers ? EM_FALSE : EM_TRUE;
+    const bool browsers = key == Key::other || event.ctrl || event.meta || event.alt;
+    if (!event.down) {
+        session_.keyUp(key);
+        return !browsers;
     }
     // A held key repeats: only its first press acts, but none of them scrolls the page.
-    if (event->repeat) return browsers ? EM_FALSE : EM_TRUE;
-    const Session::KeyOutcome outcome = session.keyDown(
-        key,
-        {event->shiftKey != 0, event->ctrlKey != 0, event->altKey != 0 || event->metaKey != 0});
-    return outcome.handled && !outcome.forFrontEnd && !browsers ? EM_TRUE : EM_FALSE;
+    if (event.repeat) return !browsers;
+    const Session::KeyOutcome outcome =
+        session_.keyDown(key, {event.shift, event.ctrl, event.alt || event.meta});
+    return outcome.handled && !outcome.forFrontEnd && !browsers;
 }
 
-EM_BOOL BrowserFrontEnd::onBlur(int, const EmscriptenFocusEvent*, void* self) {
-    pageOf(self).session_.tilt().releaseHeld();
-    return EM_FALSE;
-}
-
-EM_BOOL BrowserFrontEnd::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
-    BrowserFrontEnd& page = pageOf(self);
-    for (int i = 0; i < event->numTouches; ++i) {
-        const EmscriptenTouchPoint& touch = event->touches[i];
-        if (!touch.isChanged) continue;
-        const PointerId pointer = touch.identifier;
-        const Point p = page.pointAt(touch.targetX, touch.targetY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            page.session_.pointerDown(pointer, p);
-        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-            page.session_.pointerMoved(pointer, p);
-        } else {
-            page.release(pointer,
-                         type == EMSCRIPTEN_EVENT_TOUCHEND ? std::optional(p) : std::nullopt);
-        }
+void BrowserFrontEnd::touch(TouchPhase phase, PointerId pointer, const CanvasSpot& spot) {
+    const Point p = pointAt(spot);
+    switch (phase) {
+        case TouchPhase::start:
+            session_.pointerDown(pointer, p);
+            break;
+        case TouchPhase::move:
+            session_.pointerMoved(pointer, p);
+            break;
+        case TouchPhase::end:
+            release(pointer, p);
+            break;
+        case TouchPhase::cancel:
+            release(pointer, std::nullopt);
+            break;
     }
-    // Handled here: no mouse events or click follow the touch.
-    return EM_TRUE;
 }
 
-EM_BOOL BrowserFrontEnd::onMouseDown(int, const EmscriptenMouseEvent* event, void* self) {
-    if (event->button != 0) return EM_FALSE;
-    BrowserFrontEnd& page = pageOf(self);
-    page.session_.pointerDown(kMousePointer, page.pointAt(event->targetX, event->targetY));
-    return EM_TRUE;
-}
-
-EM_BOOL BrowserFrontEnd::onMouseMove(int, const EmscriptenMouseEvent* event, void* self) {
-    BrowserFrontEnd& page = pageOf(self);
-    page.session_.pointerMoved(kMousePointer, page.pointAt(event->targetX, event->targetY));
-    return EM_FALSE;
-}
-
-// Let go on the canvas: the release of a press, inside a button or not.
-EM_BOOL BrowserFrontEnd::onCanvasMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
-    if (event->button != 0) return EM_FALSE;
-    BrowserFrontEnd& page = pageOf(self);
-    page.release(kMousePointer, page.pointAt(event->targetX, event->targetY));
-    return EM_FALSE;
-}
-
-// Let go anywhere: off the canvas, a press inside no button. The canvas's own handler, on the
-// way up, has already taken a release over it.
-EM_BOOL BrowserFrontEnd::onMouseUp(int, const EmscriptenMouseEvent* event, void* self) {
-    if (event->button != 0) return EM_FALSE;
-    pageOf(self).release(kMousePointer, std::nullopt);
-    return EM_FALSE;
-}
-
-// A click is where iOS lets a page ask for motion data; the press itself was the mouse's.
-EM_BOOL BrowserFrontEnd::onClick(int, const EmscriptenMouseEvent* event, void*) {
-    if (event->button != 0) return EM_FALSE;
-    pomelo_page_ask_motion_permission();
-    return EM_TRUE;
-}
-
-EM_BOOL BrowserFrontEnd::onVisibility(int, const EmscriptenVisibilityChangeEvent* event,
-                                      void* self) {
-    pageOf(self).setHidden(event->hidden);
-    return EM_FALSE;
+bool BrowserFrontEnd::mouse(MousePhase phase, int button, const CanvasSpot& spot) {
+    // Only the main button presses; the mouse moves whatever it holds.
+    if (phase != MousePhase::move && button != 0) return false;
+    switch (phase) {
+        case MousePhase::move:
+            session_.pointerMoved(kMousePointer, pointAt(spot));
+            return false;
+        case MousePhase::down:
+            session_.pointerDown(kMousePointer, pointAt(spot));
+            return true;
+        case MousePhase::up:
+            // Let go on the canvas: the release of a press, inside a button or not.
+            release(kMousePointer, pointAt(spot));
+            return false;
+        case MousePhase::upAnywhere:
+            // Let go anywhere: off the canvas, a press inside no button. The canvas's own
+            // release, on the way up, has already taken one over it.
+            release(kMousePointer, std::nullopt);
+            return false;
+        case MousePhase::click:
+            // A click is where iOS lets a page ask for motion data; the press itself was the
+            // mouse's.
+            pomelo_page_ask_motion_permission();
+            return true;
+    }
+    return false;
 }
 
 }  // namespace pomelo::platform::web

@@ -1,7 +1,8 @@
 #pragma once
 
-// The browser front end: one launched session on the browser's frame callback, with
-// emscripten's html5 API for input and the 2D canvas for the picture (CanvasPainter.h).
+// The browser front end: one launched session on the browser's frame callback, with the page's
+// events for input (PageBridge.h: PageLibrary.js forwards each as plain numbers) and the 2D
+// canvas for the picture (CanvasPainter.h).
 //
 //     input:  requestAnimationFrame, keys, touches and the mouse on the canvas, the page's
 //             visibility and focus, the motion sensor's readings (through PageLibrary.js)
@@ -30,8 +31,6 @@
 // Lacks, beside the desktop: gamepads, recorded tilt files, a fullscreen key (the browser has
 // its own, and the installed app is fullscreen by its manifest).
 
-#include <emscripten/html5.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,8 +39,30 @@
 #include "platform/launch/AppInfo.h"
 #include "platform/launch/Session.h"
 #include "platform/web/DeviceMotion.h"
+#include "platform/web/PageBridge.h"
 
 namespace pomelo::platform::web {
+
+// A keydown or keyup as the page hands it over.
+struct PageKey {
+    bool down = false;
+    std::string_view code;  // where the key lies (KeyboardEvent.code)
+    std::string_view key;   // what it says (KeyboardEvent.key)
+    bool repeat = false;    // a held key repeating
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+};
+
+// Where on the canvas a pointer is, in CSS pixels from its top left corner, with the canvas's
+// size in CSS pixels.
+struct CanvasSpot {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
 
 class BrowserFrontEnd final : public FrontEnd {
   public:
@@ -55,6 +76,15 @@ class BrowserFrontEnd final : public FrontEnd {
 
     // Starts taking the page's events and its animation frames.
     void listen();
+
+    // The page's events (PageBridge.h). Those that return a flag return whether the browser's
+    // own default for the event is taken away.
+    void frame();
+    bool key(const PageKey& event);
+    void touch(TouchPhase phase, PointerId pointer, const CanvasSpot& spot);
+    bool mouse(MousePhase phase, int button, const CanvasSpot& spot);
+    void blur();
+    void setHidden(bool hidden);
     void motion(const MotionReading& reading);
     // The system took the wake lock away while the page was shown: the player may not be
     // looking.
@@ -71,24 +101,11 @@ class BrowserFrontEnd final : public FrontEnd {
     std::optional<Point> buttonCentre(std::string_view action) const;
 
   private:
-    void frame();
     void reportScriptError(const SessionStatus& status);
     void holdWakeLockWhilePlaying(const SessionStatus& status);
-    Point pointAt(double x, double y) const;
+    static Point pointAt(const CanvasSpot& spot);
     void release(PointerId pointer, std::optional<Point> at);
-    void setHidden(bool hidden);
     void updateSuspension();
-
-    static EM_BOOL onFrame(double time, void* self);
-    static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
-    static EM_BOOL onBlur(int type, const EmscriptenFocusEvent* event, void* self);
-    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* self);
-    static EM_BOOL onMouseDown(int type, const EmscriptenMouseEvent* event, void* self);
-    static EM_BOOL onMouseMove(int type, const EmscriptenMouseEvent* event, void* self);
-    static EM_BOOL onCanvasMouseUp(int type, const EmscriptenMouseEvent* event, void* self);
-    static EM_BOOL onMouseUp(int type, const EmscriptenMouseEvent* event, void* self);
-    static EM_BOOL onClick(int type, const EmscriptenMouseEvent* event, void* self);
-    static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
 
     const AppInfo& app_;
     double origin_;  // the page's clock at launch, in milliseconds

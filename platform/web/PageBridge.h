@@ -1,11 +1,21 @@
 #pragma once
 
 // What the C++ side of the browser front end asks of the page (PageLibrary.js), and what the
-// page calls back (defined in WebMain.cpp, and the launch in PlayLaunch.cpp or HookLaunch.cpp).
+// page calls back, its input included (defined in WebMain.cpp, and the launch in PlayLaunch.cpp
+// or HookLaunch.cpp).
 // Strings are UTF-8 and null-terminated, but for what the page passes from outside (its query, a
 // downloaded script, a name and a reason): those come with their length in bytes and may hold any
 // byte, a NUL included, as a file or a command line does on the desktop. The callee copies what it
 // keeps.
+
+namespace pomelo::platform::web {
+
+// What a touch did, for pomelo_touch.
+enum class TouchPhase : int { start = 0, move = 1, end = 2, cancel = 3 };
+// What the mouse did, for pomelo_mouse: on the canvas, down, moved, up, a click; or up anywhere.
+enum class MousePhase : int { down = 0, move = 1, up = 2, upAnywhere = 3, click = 4 };
+
+}  // namespace pomelo::platform::web
 
 extern "C" {
 
@@ -30,6 +40,34 @@ void pomelo_motion(double x, double y, double z);
 void pomelo_wake_lock_lost();
 // The canvas changed size, or an image arrived: the next frame must draw.
 void pomelo_repaint();
+
+// The page's input, which pomelo_page_listen starts. Each listener hands its event over as it
+// comes, inside the event's own handler, and where the call returns 1 takes the browser's own
+// default for it away (preventDefault). A position is in CSS pixels from the canvas's top left
+// corner, whole (the call's int drops the fraction, toward zero), and comes with the canvas's size
+// in CSS pixels, its bounding box's as the event found it.
+//
+// An animation frame: requestAnimationFrame, asked again after each.
+void pomelo_frame();
+// A keydown (`down` 1) or keyup (0) on the window, in the capture phase: the event's `code` and
+// `key` ("" where it has none), whether it repeats a held key, and its modifier keys.
+int pomelo_key(int down, const char* code, const char* key, int repeat, int shift, int ctrl,
+               int alt, int meta);
+// One changed touch of a touchstart, touchmove, touchend or touchcancel on the canvas, in the
+// capture phase (`phase`: TouchPhase), with its identifier; those of one event each once, in
+// the order of their identifiers. The page takes every touch event's default away: no mouse
+// events or click follow a touch.
+void pomelo_touch(int phase, int identifier, int x, int y, double width, double height);
+// The mouse (`phase`: MousePhase), with the event's button: a mousedown, mousemove, mouseup or
+// click on the canvas, in the capture phase; and every mouseup on the window, in the bubbling
+// phase, after the canvas's own (its position is not the game's).
+int pomelo_mouse(int phase, int button, int x, int y, double width, double height);
+// A blur on the window, in the capture phase: the window, or something in the page, lost the
+// focus.
+void pomelo_blur();
+// The document's visibilitychange, in the capture phase: document.hidden (1) or not (0).
+void pomelo_set_hidden(int hidden);
+
 // The figures for the tests and benchmarks, as one JSON object (valid until the next call):
 // timerFirings, tiltReads (accelerometer updates delivered), frames (drawn), motionSamples
 // (readings taken as samples), suspended, playing (a game is being played on the screen
@@ -60,6 +98,8 @@ double pomelo_button_centre(const char* action, int axis);
 // once, or (the build with the hooks) once the script and the replay that the query names have
 // downloaded.
 void pomelo_page_start();
+// Starts the page's input (the calls above, from pomelo_frame on) and its animation frames.
+void pomelo_page_listen();
 // From inside a tap's event handler: the first tap asks for motion data where the browser
 // wants a user's gesture for it (iOS).
 void pomelo_page_ask_motion_permission();

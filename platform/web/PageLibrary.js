@@ -1,7 +1,8 @@
 // The page's side of the browser front end, linked into pomelo.js (and pomelo-hooks.js) as an
-// emscripten library: the canvas's pixels, the sign to turn a sideways phone back, the motion
-// sensor and its permission, the screen wake lock, the messages and the console. The C++ side
-// owns the game's time and input; what it asks of the page is below, each function named as in
+// emscripten library: the canvas's pixels, the page's input and animation frames, the sign to
+// turn a sideways phone back, the motion sensor and its permission, the screen wake lock, the
+// messages and the console. The C++ side owns the game's time and input: the page only hands it
+// each event as it comes. What it asks of the page is below, each function named as in
 // PageBridge.h. The bands around the canvas are PageBands.js's; how the game is launched is
 // PagePlay.js's, or PageHooks.js's in the build with the query's hooks.
 
@@ -168,6 +169,71 @@ mergeInto(LibraryManager.library, {
       return centre.x < 0 ? null : centre;
     };
     PomeloLaunch.start();
+  },
+
+  // Each event goes to the game inside its own handler, where iOS lets a page ask for motion
+  // data, with plain numbers (PageBridge.h): what it means, and whether the browser's own
+  // default is taken away, is the game's.
+  pomelo_page_listen__deps: ['$PomeloPage'],
+  pomelo_page_listen: function() {
+    var canvas = PomeloPage.canvas;
+    var on = function(target, type, capture, listener) {
+      target.addEventListener(type, listener, capture);
+    };
+    [['keyup', 0], ['keydown', 1]].forEach(function(kind) {
+      on(window, kind[0], true, function(e) {
+        var code = PomeloPage.passString(e.code || '');
+        var key = PomeloPage.passString(e.key || '');
+        if (_pomelo_key(kind[1], code, key, e.repeat, e.shiftKey, e.ctrlKey, e.altKey,
+                        e.metaKey)) {
+          e.preventDefault();
+        }
+        _free(code);
+        _free(key);
+      });
+    });
+    // In the capture phase the window also hears what loses the focus inside the page.
+    on(window, 'blur', true, function() { _pomelo_blur(); });
+    // In TouchPhase's order.
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type, phase) {
+      on(canvas, type, true, function(e) {
+        var box = canvas.getBoundingClientRect();
+        // Each changed touch once, in the order of their identifiers.
+        var changed = {};
+        for (var i = 0; i < e.changedTouches.length; ++i) {
+          changed[e.changedTouches[i].identifier] = e.changedTouches[i];
+        }
+        for (var identifier in changed) {
+          var touch = changed[identifier];
+          _pomelo_touch(phase, touch.identifier, touch.clientX - box.left, touch.clientY - box.top,
+                        box.width, box.height);
+        }
+        // The game has every touch: no mouse events or click follow one.
+        e.preventDefault();
+      });
+    });
+    var mouse = function(target, type, capture, phase) {
+      on(target, type, capture, function(e) {
+        var box = canvas.getBoundingClientRect();
+        if (_pomelo_mouse(phase, e.button, e.clientX - box.left, e.clientY - box.top, box.width,
+                          box.height)) {
+          e.preventDefault();
+        }
+      });
+    };
+    // By MousePhase.
+    mouse(canvas, 'mousedown', true, 0);
+    mouse(canvas, 'mousemove', true, 1);
+    mouse(canvas, 'mouseup', true, 2);
+    // In the bubbling phase, after the canvas's own: a release over the canvas is taken there.
+    mouse(window, 'mouseup', false, 3);
+    mouse(canvas, 'click', true, 4);
+    on(document, 'visibilitychange', true, function() { _pomelo_set_hidden(document.hidden); });
+    var frame = function() {
+      _pomelo_frame();
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
   },
 
   // Taps are the user gestures that iOS lets ask for motion data; the first one asks.

@@ -62,8 +62,52 @@ BrowserFrontEnd* launchedPage() {
 }  // namespace pomelo::platform
 
 using pomelo::platform::page;
+using pomelo::platform::web::CanvasSpot;
+using pomelo::platform::web::MousePhase;
+using pomelo::platform::web::PageKey;
+using pomelo::platform::web::TouchPhase;
+
+namespace {
+
+CanvasSpot spotOf(int x, int y, double width, double height) {
+    return {static_cast<double>(x), static_cast<double>(y), width, height};
+}
+
+}  // namespace
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pomelo_frame() {
+    if (page) page->frame();
+}
+
+EMSCRIPTEN_KEEPALIVE int pomelo_key(int down, const char* code, const char* key, int repeat,
+                                    int shift, int ctrl, int alt, int meta) {
+    if (!page) return 0;
+    return page->key(
+               {down != 0, code, key, repeat != 0, shift != 0, ctrl != 0, alt != 0, meta != 0})
+               ? 1
+               : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_touch(int phase, int identifier, int x, int y, double width,
+                                       double height) {
+    if (page) page->touch(static_cast<TouchPhase>(phase), identifier, spotOf(x, y, width, height));
+}
+
+EMSCRIPTEN_KEEPALIVE int pomelo_mouse(int phase, int button, int x, int y, double width,
+                                      double height) {
+    if (!page) return 0;
+    return page->mouse(static_cast<MousePhase>(phase), button, spotOf(x, y, width, height)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_blur() {
+    if (page) page->blur();
+}
+
+EMSCRIPTEN_KEEPALIVE void pomelo_set_hidden(int hidden) {
+    if (page) page->setHidden(hidden != 0);
+}
 
 EMSCRIPTEN_KEEPALIVE void pomelo_motion(double x, double y, double z) {
     if (page) page->motion({x, y, z});

@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame, sleep, useServerAndBrowser } from './support.mjs';
+import { openGame, pixelAt, sleep, useServerAndBrowser } from './support.mjs';
 
 let server;
 let browser;
@@ -22,16 +22,6 @@ function hsl([r, g, b]) {
   let hue = high === r ? (g - b) / chroma : high === g ? 2 + (b - r) / chroma : 4 + (r - g) / chroma;
   hue = (hue * 60 + 360) % 360;
   return { hue, saturation: chroma / (1 - Math.abs(2 * lightness - 1)), lightness };
-}
-
-// The canvas's colour at (x, y) in points, as [r, g, b].
-async function pixelAt(page, x, y) {
-  return page.evaluate(([px, py]) => {
-    const canvas = document.getElementById('screen');
-    const scale = canvas.width / 320;
-    const data = canvas.getContext('2d').getImageData(Math.floor(px * scale), Math.floor(py * scale), 1, 1).data;
-    return [data[0], data[1], data[2]];
-  }, [x, y]);
 }
 
 test('a held orange button is drawn a deeper orange, as the desktop draws it, not dulled brown', async () => {

@@ -6,8 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  canvasPixels, distinctColours, openGame, phone, pressButton, scriptsDir, sleep, startServer,
-  tapAt, waitForLogLine, useServerAndBrowser,
+  canvasPixels, distinctColours, openGame, phone, pixelAt, pressButton, scriptsDir, sleep,
+  startServer, tapAt, waitForLogLine, useServerAndBrowser,
 } from './support.mjs';
 
 let server;
@@ -169,6 +169,60 @@ test('with a mouse, a button acts on release inside it; dragged off, it does not
   }
 });
 
+// Play's face, left of its title (the button is 200 × 52 points at 60, 250).
+const playFace = [75, 285];
+
+test('with a mouse, a press let go off the canvas lets its button go: back over it, it is not held', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', {
+    device: { viewport: { width: 800, height: 900 } },
+  });
+  try {
+    const box = await page.locator('#screen').boundingBox();
+    const play = await page.evaluate(() => window.pomeloButtonCentre('secondClick'));
+    const at = { x: box.x + (play.x * box.width) / 320, y: box.y + (play.y * box.height) / 480 };
+    await sleep(300);
+    const unheld = await pixelAt(page, ...playFace);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await sleep(100);
+    assert.notDeepEqual(await pixelAt(page, ...playFace), unheld, 'pressed, Play is drawn held');
+    // Out over the band beside the picture, let go there, and back.
+    await page.mouse.move(box.x - 50, at.y, { steps: 5 });
+    await page.mouse.up();
+    await page.mouse.move(at.x, at.y, { steps: 5 });
+    await sleep(300);
+    assert.deepEqual(await pixelAt(page, ...playFace), unheld, 'Play is still held');
+    assert.equal(page.logLines.filter((l) => l.event === 'present').length, 0, 'the press let go outside acted');
+    await page.mouse.down();
+    await page.mouse.up();
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch the browser cancels lets its button go without pressing it', async () => {
+  const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    const box = await page.locator('#screen').boundingBox();
+    const play = await page.evaluate(() => window.pomeloButtonCentre('secondClick'));
+    const finger = { x: box.x + (play.x * box.width) / 320, y: box.y + (play.y * box.height) / 480, id: 4 };
+    await sleep(300);
+    const unheld = await pixelAt(page, ...playFace);
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    await sleep(100);
+    assert.notDeepEqual(await pixelAt(page, ...playFace), unheld, 'touched, Play is drawn held');
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await sleep(300);
+    assert.deepEqual(await pixelAt(page, ...playFace), unheld, 'Play is still held');
+    assert.equal(page.logLines.filter((l) => l.event === 'present').length, 0, 'the cancelled touch acted');
+    await tapAt(page, play.x, play.y);
+    await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a double tap 300 ms apart on Play opens the menu alone', async () => {
   const { context, page } = await openGame(browser, server, '?seed=5&log', { device: phone });
   try {
@@ -210,5 +264,47 @@ test('in a desktop browser, the focus keys walk the menus and Escape pauses a ga
     assert.equal((await page.evaluate(() => window.pomeloStats())).playing, true);
   } finally {
     await context.close();
+  }
+});
+
+test('the game takes the browser\'s default only for the keys, presses and touches it uses', async () => {
+  // Heard on the window on their way up, after the game's own listeners.
+  const watch = (page, types) => page.evaluate((names) => {
+    window.seen = [];
+    for (const type of names) {
+      window.addEventListener(type, (e) => window.seen.push(`${type} ${e.code ?? e.button ?? ''} ${e.defaultPrevented}`));
+    }
+  }, types);
+  const desktop = await openGame(browser, server, '?seed=5&log');
+  try {
+    const { page } = desktop;
+    await sleep(300);
+    await watch(page, ['keydown', 'mousedown', 'click']);
+    // Pressed on the title's paper, off the buttons.
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.click(box.x + 5, box.y + 5, { button: 'right' });
+    await page.mouse.click(box.x + 5, box.y + 5);
+    await page.keyboard.down('Tab');  // the focus ring
+    await page.keyboard.down('Tab');  // held: a repeat, which does nothing but scrolls nothing
+    await page.keyboard.up('Tab');
+    await page.keyboard.press('F11');  // the browser's fullscreen
+    await page.keyboard.press('KeyK');
+    assert.deepEqual(await page.evaluate(() => window.seen), [
+      'mousedown 2 false', 'mousedown 0 true', 'click 0 true',
+      'keydown Tab true', 'keydown Tab true', 'keydown F11 false', 'keydown KeyK false',
+    ]);
+  } finally {
+    await desktop.context.close();
+  }
+  const touched = await openGame(browser, server, '?seed=5&log', { device: phone });
+  try {
+    const { page } = touched;
+    await sleep(300);
+    await watch(page, ['touchstart', 'touchend', 'mousedown', 'click']);
+    await tapAt(page, 5, 5);
+    await sleep(300);
+    assert.deepEqual(await page.evaluate(() => window.seen), ['touchstart  true', 'touchend  true']);
+  } finally {
+    await touched.context.close();
   }
 });

@@ -234,6 +234,16 @@ export async function canvasPixels(page) {
   return { width, height, data };
 }
 
+// The canvas's colour at (x, y) in points, as [r, g, b].
+export async function pixelAt(page, x, y) {
+  return page.evaluate(([px, py]) => {
+    const canvas = document.getElementById('screen');
+    const scale = canvas.width / 320;
+    const data = canvas.getContext('2d').getImageData(Math.floor(px * scale), Math.floor(py * scale), 1, 1).data;
+    return [data[0], data[1], data[2]];
+  }, [x, y]);
+}
+
 // The page told that it was hidden or shown, the way a browser tells it when the tab goes to
 // the background: headless Chromium keeps every page visible, whatever is done to its window.
 export async function setPageHidden(page, hidden) {
