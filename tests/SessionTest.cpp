@@ -132,7 +132,7 @@ struct ScriptedSession {
         SessionSettings settings;
         settings.seed = 1;
         settings.script = std::move(parsed.commands);
-        settings.log = &log;
+        settings.log = logTo(&log, &attachGameLog);
         return settings;
     }
     explicit ScriptedSession(const char* script)
@@ -201,7 +201,7 @@ TEST(SessionScript, AStreamInPiecesPlaysAsTheWholeScriptGivenAtTheStart) {
     StringSink log;
     SessionSettings settings;
     settings.seed = 1;
-    settings.log = &log;
+    settings.log = logTo(&log, &attachGameLog);
     Session streamed(&loadMainInterface, frontEnd, std::move(settings));
     std::size_t sent = 0;
     Nanoseconds waited = 0;  // the waits sent so far, end to end

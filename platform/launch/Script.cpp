@@ -5,7 +5,6 @@
 
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "platform/EventLog.h"
 #include "platform/ShownInput.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -147,9 +146,7 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
                 break;
             case ScriptCommand::Kind::state:
                 if (ran_) ran_(command);
-                if (EventLog* log = application_.runtime().eventLog()) {
-                    application_.mainInterface().logState(*log);
-                }
+                application_.writeState();
                 break;
         }
         ++next_;

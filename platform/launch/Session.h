@@ -20,7 +20,6 @@
 #include "platform/Application.h"
 #include "platform/Bot.h"
 #include "platform/DrawList.h"
-#include "platform/EventLog.h"
 #include "platform/Geometry.h"
 #include "platform/LineSink.h"
 #include "platform/Runtime.h"
@@ -30,6 +29,7 @@
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/ReplayFormat.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/SessionLog.h"
 #include "platform/launch/SessionReplay.h"
 #include "platform/launch/TiltArbiter.h"
 
@@ -41,7 +41,9 @@ struct SessionSettings {
     // The game's random numbers follow it; one is drawn from the system when it is unset.
     std::optional<std::uint64_t> seed;
     std::optional<std::vector<ScriptCommand>> script;
-    LineSink* log = nullptr;  // where the event log goes; null writes none
+    // The event log (logTo), which a replay needs; null writes none, and the session then links
+    // none of the log's code.
+    std::unique_ptr<SessionLog> log;
     // The front end's controls, as Runtime::controlsDescription gives them to the application.
     std::string controls;
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
@@ -261,7 +263,7 @@ class Session {
     std::optional<RecordedTilt> recording_;
     // Before the log and the application: the log may go through it until they are gone.
     std::unique_ptr<SessionReplay> replay_;
-    std::optional<EventLog> log_;
+    std::unique_ptr<SessionLog> log_;
     std::optional<Application> application_;
     std::optional<ScriptRunner> scriptRunner_;
     std::optional<Nanoseconds> scriptDue_;
