@@ -35,7 +35,7 @@ class SessionTest : public ::testing::Test {
     static SessionSettings settings(std::optional<std::vector<ScriptCommand>> script = {}) {
         SessionSettings s;
         s.seed = 3;
-        s.script = std::move(script);
+        if (script) s.script = scriptRunner(std::move(*script));
         return s;
     }
 
@@ -131,7 +131,7 @@ struct ScriptedSession {
         EXPECT_FALSE(parsed.error);
         SessionSettings settings;
         settings.seed = 1;
-        settings.script = std::move(parsed.commands);
+        settings.script = scriptRunner(std::move(parsed.commands));
         settings.log = logTo(&log, &attachGameLog);
         return settings;
     }

@@ -52,7 +52,8 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
     }
     application_.emplace(runtime_, loader, log, log ? log_->attachLog() : nullptr);
     if (settings.script) {
-        makeScriptRunner(std::move(*settings.script));
+        scriptRunner_ = std::move(settings.script);
+        startScript();
         scriptDue_ = clock_->now();
     }
     if (settings.bot) {
@@ -70,9 +71,9 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
     if (replay_) replay_->start(*this);
 }
 
-void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
-    scriptRunner_.emplace(
-        std::move(commands), *application_, [this](double x) { tilt_.scriptTilted(x); },
+void Session::startScript() {
+    scriptRunner_->start(
+        *application_, [this](double x) { tilt_.scriptTilted(x); },
         [this](const ScriptCommand& command) {
             if (!recording()) return;
             ReplayEvent event =
@@ -85,7 +86,8 @@ void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
 
 void Session::appendScript(ScriptCommand command) {
     if (!scriptRunner_) {
-        makeScriptRunner({});
+        scriptRunner_ = scriptRunner({});
+        startScript();
     } else if (scriptRunner_->error()) {
         return;
     }

@@ -164,7 +164,7 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
             if (!quitRequested()) reportError(app, error);
             return std::nullopt;
         }
-        settings.script = std::move(script->commands);
+        settings.script = scriptRunner(std::move(script->commands));
         scriptStream = std::move(script->stream);
     }
     return settings;

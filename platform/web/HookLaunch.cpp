@@ -110,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch_with_hooks(const char* seedText, int see
         if (parsed.error) {
             web::showMessage(app, "script " + parsed.error->describe());
         } else {
-            settings.script = std::move(parsed.commands);
+            settings.script = scriptRunner(std::move(parsed.commands));
         }
     }
     // The bot's own random numbers follow the game's seed, as on the desktop.
