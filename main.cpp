@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
         "Pomelo: tilt to slide the cloud, catch the fruit, dodge the burrs.",
         &pomelo::loadMainInterface,
         &pomelo::makeAutoplay,
-        "easy|medium|hard"};
+        "easy|medium|hard",
+        &pomelo::attachGameLog};
     return pomelo::platform::applicationMain(argc, argv, kPomelo);
 }

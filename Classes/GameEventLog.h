@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "GameObserver.h"
+#include "platform/Application.h"
 #include "platform/EventLog.h"
 #include "platform/Window.h"
 
 namespace pomelo {
 
-class GameEventLog final : public GameObserver, public platform::NavigationObserver {
+class GameEventLog final : public GameObserver,
+                           public platform::NavigationObserver,
+                           public platform::ApplicationLog {
   public:
     // `games` are the game screens whose showing it follows.
     GameEventLog(platform::EventLog& log, std::vector<const GameScreen*> games)
@@ -28,7 +31,7 @@ class GameEventLog final : public GameObserver, public platform::NavigationObser
     void didPresent(const platform::ViewController& presented) override;
     void didDismiss(const platform::ViewController&) override {}
 
-    void writeState();
+    void writeState() override;
 
   private:
     platform::EventLog& log_;

@@ -1,5 +1,7 @@
 #include "Classes/MainInterface.h"
 
+#include "Classes/GameEventLog.h"
+
 namespace pomelo {
 
 PomeloMainInterface::PomeloMainInterface(platform::Runtime& runtime)
@@ -23,8 +25,6 @@ PomeloMainInterface::PomeloMainInterface(platform::Runtime& runtime)
 }
 
 PomeloMainInterface::~PomeloMainInterface() {
-    if (gameLog_ && delegate_->window())
-        delegate_->window()->removeNavigationObserver(gameLog_.get());
     // The screens that the delegate does not hold go first, then the delegate with the title
     // screen and the window.
     hardView_.reset();
@@ -36,19 +36,6 @@ PomeloMainInterface::~PomeloMainInterface() {
     delegate_.reset();
 }
 
-void PomeloMainInterface::attachEventLog(platform::EventLog& log) {
-    const std::vector<GameScreen*> games{easyView_.get(), mediumView_.get(), hardView_.get()};
-    gameLog_ = std::make_unique<GameEventLog>(
-        log, std::vector<const GameScreen*>(games.begin(), games.end()));
-    for (GameScreen* screen : games) screen->setObserver(gameLog_.get());
-    delegate_->window()->addNavigationObserver(gameLog_.get());
-}
-
-void PomeloMainInterface::logState(platform::EventLog&) {
-    // The application attaches its log before anything can ask for a snapshot.
-    if (gameLog_) gameLog_->writeState();
-}
-
 std::vector<platform::ViewController*> PomeloMainInterface::screens() {
     return {&titleScreen(),  secondView_.get(), aboutView_.get(), settingView_.get(),
             easyView_.get(), mediumView_.get(), hardView_.get()};
@@ -56,6 +43,18 @@ std::vector<platform::ViewController*> PomeloMainInterface::screens() {
 
 std::unique_ptr<platform::MainInterface> loadMainInterface(platform::Runtime& runtime) {
     return std::make_unique<PomeloMainInterface>(runtime);
+}
+
+std::unique_ptr<platform::ApplicationLog> attachGameLog(platform::MainInterface& ui,
+                                                        platform::EventLog& log) {
+    auto& game = static_cast<PomeloMainInterface&>(ui);
+    const std::vector<GameScreen*> games{&game.easyView(), &game.mediumView(), &game.hardView()};
+    auto gameLog = std::make_unique<GameEventLog>(
+        log, std::vector<const GameScreen*>(games.begin(), games.end()));
+    // It is kept until the interface is gone, past the screens and the window that it follows.
+    for (GameScreen* screen : games) screen->setObserver(gameLog.get());
+    game.delegate().window()->addNavigationObserver(gameLog.get());
+    return gameLog;
 }
 
 }  // namespace pomelo

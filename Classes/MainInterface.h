@@ -2,12 +2,12 @@
 
 // The main interface: the one place that makes the application delegate, the window and all
 // seven screens, once, and connects every screen's fields. Destroying it tears the application
-// down.
+// down. The game's lines in the event log are attached to it only where a log is kept
+// (attachGameLog), so that a launch without one links none of them.
 
 #include <memory>
 
 #include "AboutView.h"
-#include "Classes/GameEventLog.h"
 #include "Classes/PomeloAppDelegate.h"
 #include "GameScreen.h"
 #include "SecondView.h"
@@ -22,8 +22,6 @@ class PomeloMainInterface final : public platform::MainInterface {
     ~PomeloMainInterface() override;
 
     platform::ApplicationDelegate& applicationDelegate() override { return *delegate_; }
-    void attachEventLog(platform::EventLog& log) override;
-    void logState(platform::EventLog& log) override;
     std::vector<platform::ViewController*> screens() override;
 
     PomeloAppDelegate& delegate() { return *delegate_; }
@@ -36,7 +34,6 @@ class PomeloMainInterface final : public platform::MainInterface {
     HardView& hardView() { return *hardView_; }
 
   private:
-    std::unique_ptr<GameEventLog> gameLog_;
     std::unique_ptr<PomeloAppDelegate> delegate_;
     std::unique_ptr<SecondView> secondView_;
     std::unique_ptr<AboutView> aboutView_;
@@ -47,5 +44,10 @@ class PomeloMainInterface final : public platform::MainInterface {
 };
 
 std::unique_ptr<platform::MainInterface> loadMainInterface(platform::Runtime& runtime);
+
+// The game's events and, when asked, its state, written to `log` from the game that `ui` (a
+// PomeloMainInterface) runs: the application's log hook (AppInfo::attachLog).
+std::unique_ptr<platform::ApplicationLog> attachGameLog(platform::MainInterface& ui,
+                                                        platform::EventLog& log);
 
 }  // namespace pomelo

@@ -28,8 +28,8 @@ std::int64_t playOneGame(const GameLevel& level, AutoplayStrategy strategy, std:
     pomelo::platform::headless::GameSettings settings;
     settings.seed = seed;
     settings.bot = std::make_unique<pomelo::Autoplay>(bot);
-    pomelo::platform::headless::HeadlessGame game(&pomelo::loadMainInterface, tally,
-                                                  std::move(settings));
+    pomelo::platform::headless::HeadlessGame game(
+        &pomelo::loadMainInterface, &pomelo::attachGameLog, tally, std::move(settings));
     pomelo::platform::ScriptCommand wait;
     wait.kind = pomelo::platform::ScriptCommand::Kind::wait;
     wait.duration = 10 * pomelo::platform::kNanosecondsPerSecond;

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     pomelo::platform::headless::GameSettings settings;
     settings.seed = 2026;
     settings.bot = std::make_unique<pomelo::Autoplay>(pomelo::AutoplaySettings{});
-    pomelo::platform::headless::HeadlessGame game(&pomelo::loadMainInterface, tally,
-                                                  std::move(settings));
+    pomelo::platform::headless::HeadlessGame game(
+        &pomelo::loadMainInterface, &pomelo::attachGameLog, tally, std::move(settings));
     long afterFirstHour = 0;
     for (int hour = 1; hour <= hours; ++hour) {
         game.run(command(Kind::wait, 3600 * pomelo::platform::kNanosecondsPerSecond));

@@ -302,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Discard log;
     platform::SessionSettings settings;
     settings.seed = data.ConsumeIntegral<std::uint64_t>();
-    settings.log = &log;
+    settings.log = platform::logTo(&log, &attachGameLog);
     settings.longestStep = 0;
     platform::Session session(&loadMainInterface, frontEnd, std::move(settings));
     auto& game = static_cast<PomeloMainInterface&>(
@@ -419,10 +419,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 break;
             }
             default:
-                if (platform::EventLog* eventLog =
-                        platform::SessionInternals::runtime(session).eventLog()) {
-                    game.logState(*eventLog);
-                }
+                platform::SessionInternals::application(session).writeState();
                 break;
         }
         check.checkScreens();

@@ -5,11 +5,12 @@
 
 namespace pomelo::platform {
 
-Application::Application(Runtime& runtime, MainInterfaceLoader loader, EventLog* log)
+Application::Application(Runtime& runtime, MainInterfaceLoader loader, EventLog* log,
+                         ApplicationLogHook attachLog)
     : runtime_(runtime), log_(log), interface_(loader(runtime)) {
     if (log_) {
         runtime_.setEventLog(log_);
-        interface_->attachEventLog(*log_);
+        if (attachLog) applicationLog_ = attachLog(*interface_, *log_);
     }
     interface_->applicationDelegate().applicationDidFinishLaunching();
     if (log_) {

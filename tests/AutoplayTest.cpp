@@ -49,7 +49,7 @@ struct BotSession {
         autoplay = player.get();
         platform::SessionSettings settings;
         settings.seed = seed;
-        settings.log = &log;
+        settings.log = platform::logTo(&log, &attachGameLog);
         settings.longestStep = 0;
         settings.bot = std::move(player);
         settings.botSign = "The bot plays";

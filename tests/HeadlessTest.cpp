@@ -34,8 +34,8 @@ HeadlessRun play(const std::string& script, std::optional<std::uint64_t> seed = 
     if (parsed.error) return {2, "", "script " + parsed.error->describe()};
     StringSink out;
     std::string error;
-    const int status =
-        platform::headless::play(std::move(parsed.commands), out, seed, &loadMainInterface, error);
+    const int status = platform::headless::play(std::move(parsed.commands), out, seed,
+                                                &loadMainInterface, &attachGameLog, error);
     return {status, out.text, error};
 }
 

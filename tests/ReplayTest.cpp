@@ -80,7 +80,7 @@ class Desk final : public FrontEnd {
 
   private:
     SessionSettings with(SessionSettings& settings) {
-        settings.log = &log;
+        settings.log = logTo(&log, &attachGameLog);
         return std::move(settings);
     }
 
@@ -126,7 +126,7 @@ Replayed replayHeadless(const std::string& text) {
     Lines log;
     headless::SimulatedFrontEnd frontEnd;
     SessionSettings settings;
-    settings.log = &log;
+    settings.log = logTo(&log, &attachGameLog);
     settings.longestStep = 0;
     settings.replay = replayToPlay(parsed(text));
     Session session(&loadMainInterface, frontEnd, std::move(settings));

@@ -35,7 +35,7 @@ class SessionTest : public ::testing::Test {
     static SessionSettings settings(std::optional<std::vector<ScriptCommand>> script = {}) {
         SessionSettings s;
         s.seed = 3;
-        s.script = std::move(script);
+        if (script) s.script = scriptRunner(std::move(*script));
         return s;
     }
 
@@ -131,8 +131,8 @@ struct ScriptedSession {
         EXPECT_FALSE(parsed.error);
         SessionSettings settings;
         settings.seed = 1;
-        settings.script = std::move(parsed.commands);
-        settings.log = &log;
+        settings.script = scriptRunner(std::move(parsed.commands));
+        settings.log = logTo(&log, &attachGameLog);
         return settings;
     }
     explicit ScriptedSession(const char* script)
@@ -201,7 +201,7 @@ TEST(SessionScript, AStreamInPiecesPlaysAsTheWholeScriptGivenAtTheStart) {
     StringSink log;
     SessionSettings settings;
     settings.seed = 1;
-    settings.log = &log;
+    settings.log = logTo(&log, &attachGameLog);
     Session streamed(&loadMainInterface, frontEnd, std::move(settings));
     std::size_t sent = 0;
     Nanoseconds waited = 0;  // the waits sent so far, end to end

@@ -16,10 +16,10 @@ namespace pomelo::platform::headless {
 
 namespace {
 
-SessionSettings sessionSettings(GameSettings& game, LineSink& log) {
+SessionSettings sessionSettings(GameSettings& game, ApplicationLogHook attachLog, LineSink& log) {
     SessionSettings settings;
     settings.seed = game.seed;
-    settings.log = &log;
+    settings.log = logTo(&log, attachLog);
     // Simulated time has no stalls to drop.
     settings.longestStep = 0;
     settings.recording = std::move(game.recording);
@@ -42,8 +42,9 @@ struct RecordFile {
 }  // namespace
 
 struct HeadlessGame::Parts {
-    Parts(MainInterfaceLoader loader, LineSink& log, GameSettings& settings)
-        : session(loader, frontEnd, sessionSettings(settings, log)),
+    Parts(MainInterfaceLoader loader, ApplicationLogHook attachLog, LineSink& log,
+          GameSettings& settings)
+        : session(loader, frontEnd, sessionSettings(settings, attachLog, log)),
           stop(std::move(settings.stop)) {}
 
     SimulatedFrontEnd frontEnd;
@@ -51,8 +52,9 @@ struct HeadlessGame::Parts {
     std::function<bool()> stop;
 };
 
-HeadlessGame::HeadlessGame(MainInterfaceLoader loader, LineSink& log, GameSettings settings)
-    : parts_(std::make_unique<Parts>(loader, log, settings)) {}
+HeadlessGame::HeadlessGame(MainInterfaceLoader loader, ApplicationLogHook attachLog, LineSink& log,
+                           GameSettings settings)
+    : parts_(std::make_unique<Parts>(loader, attachLog, log, settings)) {}
 
 HeadlessGame::~HeadlessGame() = default;
 
@@ -88,10 +90,10 @@ bool HeadlessGame::finishRecording() {
 }
 
 int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
-         MainInterfaceLoader loader, std::string& error) {
+         MainInterfaceLoader loader, ApplicationLogHook attachLog, std::string& error) {
     GameSettings settings;
     settings.seed = seed;
-    HeadlessGame game(loader, log, std::move(settings));
+    HeadlessGame game(loader, attachLog, log, std::move(settings));
     for (ScriptCommand& command : script) {
         if (!game.run(std::move(command))) {
             error = "script " + game.error()->describe();
@@ -140,7 +142,7 @@ int run(const Options& options, const AppInfo& app, std::function<bool()> quitRe
     }
     const auto quit = [&quitRequested] { return quitRequested && quitRequested(); };
     settings.stop = [&out, &quit] { return out.failed() || quit(); };
-    HeadlessGame game(app.loader, out, std::move(settings));
+    HeadlessGame game(app.loader, app.attachLog, out, std::move(settings));
     auto cannotWrite = [&] {
         reportError(app, "cannot write the log: " + out.error());
         return kExitCannotPlay;

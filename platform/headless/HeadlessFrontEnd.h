@@ -53,10 +53,12 @@ struct GameSettings {
     std::function<bool()> stop;
 };
 
-// One application on simulated time, run a command at a time.
+// One application on simulated time, run a command at a time, its log (with the application's
+// own lines that `attachLog` attaches) written to `log`.
 class HeadlessGame {
   public:
-    HeadlessGame(MainInterfaceLoader loader, LineSink& log, GameSettings settings);
+    HeadlessGame(MainInterfaceLoader loader, ApplicationLogHook attachLog, LineSink& log,
+                 GameSettings settings);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -78,6 +80,6 @@ class HeadlessGame {
 // Plays `script` to its end, writing the log to `log`. Returns 0, or 2 with `error` set when a
 // command fails (a press of a button that is not shown).
 int play(std::vector<ScriptCommand> script, LineSink& log, std::optional<std::uint64_t> seed,
-         MainInterfaceLoader loader, std::string& error);
+         MainInterfaceLoader loader, ApplicationLogHook attachLog, std::string& error);
 
 }  // namespace pomelo::platform::headless

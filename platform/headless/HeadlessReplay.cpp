@@ -20,7 +20,7 @@ int playReplay(ParsedReplay replay, const AppInfo& app) {
     FileLineSink out(STDOUT_FILENO);
     SimulatedFrontEnd frontEnd;
     SessionSettings settings;
-    settings.log = &out;
+    settings.log = logTo(&out, app.attachLog);
     settings.longestStep = 0;  // the replay holds every gap that the recorded game dropped
     settings.replay = replayToPlay(std::move(replay));
     Session session(app.loader, frontEnd, std::move(settings));

@@ -5,7 +5,6 @@
 
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "platform/EventLog.h"
 #include "platform/ShownInput.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
@@ -96,15 +95,40 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser) {
     return parsed;
 }
 
-ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, Application& application,
-                           std::function<void(double x)> tilt,
-                           std::function<void(const ScriptCommand&)> ran)
-    : commands_(std::move(commands)),
-      application_(application),
-      tilt_(std::move(tilt)),
-      ran_(std::move(ran)) {}
+namespace {
 
-void ScriptRunner::append(ScriptCommand command) {
+class CommandRunner final : public ScriptRunner {
+  public:
+    explicit CommandRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+
+    void start(Application& application, std::function<void(double x)> tilt,
+               std::function<void(const ScriptCommand&)> ran) override {
+        application_ = &application;
+        tilt_ = std::move(tilt);
+        ran_ = std::move(ran);
+    }
+    std::optional<Nanoseconds> runDue(Nanoseconds now) override;
+    void postpone(Nanoseconds by) override {
+        if (cursor_) *cursor_ += by;
+    }
+    void append(ScriptCommand command) override;
+    bool finished() const override { return next_ == commands_.size() || error_.has_value(); }
+    const ScriptError* error() const override { return error_ ? &*error_ : nullptr; }
+
+  private:
+    // What is still to run is from `next_` on. What has run goes when a command is added, once
+    // it is half of them all, so that a stream played for hours keeps no history.
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    Application* application_ = nullptr;
+    std::function<void(double x)> tilt_;
+    std::function<void(const ScriptCommand&)> ran_;
+    std::optional<Nanoseconds> cursor_;
+    bool ranOut_ = false;
+    std::optional<ScriptError> error_;
+};
+
+void CommandRunner::append(ScriptCommand command) {
     if (next_ * 2 >= commands_.size()) {
         commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(next_));
         next_ = 0;
@@ -112,7 +136,7 @@ void ScriptRunner::append(ScriptCommand command) {
     commands_.push_back(std::move(command));
 }
 
-std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
+std::optional<Nanoseconds> CommandRunner::runDue(Nanoseconds now) {
     // Waits are laid end to end from where the script started, so that a runner woken late by
     // a real clock does not drift; but the time a stream's writer was quiet is no wait of the
     // script's.
@@ -128,7 +152,7 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
                 break;
             }
             case ScriptCommand::Kind::press: {
-                Window* window = application_.keyWindow();
+                Window* window = application_->keyWindow();
                 Button* button = window ? window->findButton(command.action) : nullptr;
                 if (!button) {
                     const ViewController* top = window ? window->topViewController() : nullptr;
@@ -147,15 +171,19 @@ std::optional<Nanoseconds> ScriptRunner::runDue(Nanoseconds now) {
                 break;
             case ScriptCommand::Kind::state:
                 if (ran_) ran_(command);
-                if (EventLog* log = application_.runtime().eventLog()) {
-                    application_.mainInterface().logState(*log);
-                }
+                application_->writeState();
                 break;
         }
         ++next_;
     }
     ranOut_ = true;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptRunner> scriptRunner(std::vector<ScriptCommand> commands) {
+    return std::make_unique<CommandRunner>(std::move(commands));
 }
 
 }  // namespace pomelo::platform

@@ -9,11 +9,15 @@
 //     state               write a snapshot of the game to the log
 //
 // A ScriptRunner runs a parsed script against a launched application on any clock: on a manual
-// clock as fast as the machine allows, or on the real clock beside a window.
+// clock as fast as the machine allows, or on the real clock beside a window. A session reaches
+// it only through that interface, and only a launcher with a script makes one (scriptRunner), or
+// a script streamed to the session (Session::appendScript), so that a program that never runs a
+// script links none of it.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,43 +71,38 @@ ParsedScript parseScript(std::string_view text, ScriptParser parser = {});
 
 class ScriptRunner {
   public:
-    // `tilt` is told of each tilt command as it runs, with the tilt in g; `ran` of each press
-    // and state command that ran (a recording keeps them).
-    ScriptRunner(std::vector<ScriptCommand> commands, Application& application,
-                 std::function<void(double x)> tilt,
-                 std::function<void(const ScriptCommand&)> ran = {});
+    ScriptRunner() = default;
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+    virtual ~ScriptRunner() = default;
+
+    // The script runs against `application` from now on, once it has launched. `tilt` is told
+    // of each tilt command as it runs, with the tilt in g; `ran` of each press and state command
+    // that ran (a recording keeps them).
+    virtual void start(Application& application, std::function<void(double x)> tilt,
+                       std::function<void(const ScriptCommand&)> ran = {}) = 0;
 
     // Runs every command due at `now`: commands run one after another until a wait that ends
     // after `now`. Returns the instant the next command is due, or nullopt when the script has
     // finished or failed.
-    std::optional<Nanoseconds> runDue(Nanoseconds now);
+    virtual std::optional<Nanoseconds> runDue(Nanoseconds now) = 0;
 
     // Moves everything still to come `by` later, as if the script had been stopped that long.
-    void postpone(Nanoseconds by) {
-        if (cursor_) *cursor_ += by;
-    }
+    virtual void postpone(Nanoseconds by) = 0;
 
     // Adds a command after the last, for a script that arrives as a stream. A runner that had
     // run out of commands goes on from where its waits had taken it, or from the instant the
     // next runDue() is called if that is later (a real clock went on while the stream's writer
     // was quiet).
-    void append(ScriptCommand command);
+    virtual void append(ScriptCommand command) = 0;
 
     // Out of commands (for now, for a stream) or failed.
-    bool finished() const { return next_ == commands_.size() || error_.has_value(); }
-    const std::optional<ScriptError>& error() const { return error_; }
-
-  private:
-    // What is still to run is from `next_` on. What has run goes when a command is added, once
-    // it is half of them all, so that a stream played for hours keeps no history.
-    std::vector<ScriptCommand> commands_;
-    std::size_t next_ = 0;
-    Application& application_;
-    std::function<void(double x)> tilt_;
-    std::function<void(const ScriptCommand&)> ran_;
-    std::optional<Nanoseconds> cursor_;
-    bool ranOut_ = false;
-    std::optional<ScriptError> error_;
+    virtual bool finished() const = 0;
+    // Why a command failed; null while the script runs well.
+    virtual const ScriptError* error() const = 0;
 };
+
+// A runner of `commands`, to be started on an application.
+std::unique_ptr<ScriptRunner> scriptRunner(std::vector<ScriptCommand> commands);
 
 }  // namespace pomelo::platform

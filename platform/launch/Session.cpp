@@ -36,22 +36,24 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
       tilt_(*clock_),
       recording_(std::move(settings.recording)),
       replay_(std::move(settings.replay)),
+      log_(std::move(settings.log)),
       pauseHint_(std::move(settings.pauseHint)),
       botSign_(std::move(settings.botSign)),
       replaySign_(std::move(settings.replaySign)) {
     runtime_.sharedAccelerometer().setTiltSource(&tilt_);
     if (recording_) tilt_.setRecording(&*recording_);
     runtime_.setControlsDescription(std::move(settings.controls));
-    // A replay's digests need the log even where nobody reads it; without a replay the log
+    // A replay's digests take the log even where nobody reads it; without a replay the log
     // goes straight out, unhashed.
-    if (replay_) {
-        log_.emplace(replay_->log(settings.log), runtime_.clock());
-    } else if (settings.log) {
-        log_.emplace(*settings.log, runtime_.clock());
+    EventLog* log = nullptr;
+    if (log_) {
+        LineSink* out = replay_ ? &replay_->log(log_->out()) : log_->out();
+        if (out) log = &log_->open(*out, runtime_.clock());
     }
-    application_.emplace(runtime_, loader, log_ ? &*log_ : nullptr);
+    application_.emplace(runtime_, loader, log, log ? log_->attachLog() : nullptr);
     if (settings.script) {
-        makeScriptRunner(std::move(*settings.script));
+        scriptRunner_ = std::move(settings.script);
+        startScript();
         scriptDue_ = clock_->now();
     }
     if (settings.bot) {
@@ -69,9 +71,9 @@ Session::Session(MainInterfaceLoader loader, FrontEnd& frontEnd, SessionSettings
     if (replay_) replay_->start(*this);
 }
 
-void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
-    scriptRunner_.emplace(
-        std::move(commands), *application_, [this](double x) { tilt_.scriptTilted(x); },
+void Session::startScript() {
+    scriptRunner_->start(
+        *application_, [this](double x) { tilt_.scriptTilted(x); },
         [this](const ScriptCommand& command) {
             if (!recording()) return;
             ReplayEvent event =
@@ -84,7 +86,8 @@ void Session::makeScriptRunner(std::vector<ScriptCommand> commands) {
 
 void Session::appendScript(ScriptCommand command) {
     if (!scriptRunner_) {
-        makeScriptRunner({});
+        scriptRunner_ = scriptRunner({});
+        startScript();
     } else if (scriptRunner_->error()) {
         return;
     }

@@ -20,7 +20,6 @@
 #include "platform/Application.h"
 #include "platform/Bot.h"
 #include "platform/DrawList.h"
-#include "platform/EventLog.h"
 #include "platform/Geometry.h"
 #include "platform/LineSink.h"
 #include "platform/Runtime.h"
@@ -30,6 +29,7 @@
 #include "platform/launch/RecordedTilt.h"
 #include "platform/launch/ReplayFormat.h"
 #include "platform/launch/Script.h"
+#include "platform/launch/SessionLog.h"
 #include "platform/launch/SessionReplay.h"
 #include "platform/launch/TiltArbiter.h"
 
@@ -40,8 +40,11 @@ struct SessionSettings {
 
     // The game's random numbers follow it; one is drawn from the system when it is unset.
     std::optional<std::uint64_t> seed;
-    std::optional<std::vector<ScriptCommand>> script;
-    LineSink* log = nullptr;  // where the event log goes; null writes none
+    // The script that runs from the launch on (scriptRunner: Script.h); null for none.
+    std::unique_ptr<ScriptRunner> script;
+    // The event log (logTo), which a replay needs; null writes none, and the session then links
+    // none of the log's code.
+    std::unique_ptr<SessionLog> log;
     // The front end's controls, as Runtime::controlsDescription gives them to the application.
     std::string controls;
     // The longest span of time one step covers; a longer gap is dropped. Zero for simulated
@@ -170,7 +173,7 @@ class Session {
     // Two of status()'s answers alone, without the rest's work, for a front end that asks
     // after every step.
     const ScriptError* scriptError() const {
-        return scriptRunner_ && scriptRunner_->error() ? &*scriptRunner_->error() : nullptr;
+        return scriptRunner_ ? scriptRunner_->error() : nullptr;
     }
     bool recordingFailed() const { return replay_ && replay_->failed(); }
     // The centre of the shown button wired to `action` on the top screen, in window points; for
@@ -232,7 +235,7 @@ class Session {
     void playOn();
     KeyOutcome act(const KeyAction& action);
     void runScript();
-    void makeScriptRunner(std::vector<ScriptCommand> commands);
+    void startScript();
     // The person at the front end did something: a bot or a replay playing stops for good.
     void personTookOver();
     // The person at the front end did something that the replay playing did not (a key, a
@@ -261,9 +264,9 @@ class Session {
     std::optional<RecordedTilt> recording_;
     // Before the log and the application: the log may go through it until they are gone.
     std::unique_ptr<SessionReplay> replay_;
-    std::optional<EventLog> log_;
+    std::unique_ptr<SessionLog> log_;
     std::optional<Application> application_;
-    std::optional<ScriptRunner> scriptRunner_;
+    std::unique_ptr<ScriptRunner> scriptRunner_;
     std::optional<Nanoseconds> scriptDue_;
     Nanoseconds suspendedAt_ = 0;
     std::unique_ptr<Bot> bot_;

@@ -160,9 +160,7 @@ void ReplayBeingPlayed::deliver(const ReplayEvent& event, Nanoseconds& now) {
             break;
         }
         case Kind::state:
-            if (EventLog* log = runtime.eventLog()) {
-                session.application_->mainInterface().logState(*log);
-            }
+            session.application_->writeState();
             break;
         case Kind::pause:
             if (!session.pause()) {

@@ -164,7 +164,7 @@ std::optional<SessionSettings> readCommandLineInputs(const Options& options, con
             if (!quitRequested()) reportError(app, error);
             return std::nullopt;
         }
-        settings.script = std::move(script->commands);
+        settings.script = scriptRunner(std::move(script->commands));
         scriptStream = std::move(script->stream);
     }
     return settings;
@@ -282,7 +282,6 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
     // A log nobody reads holds up no quit signal.
     std::optional<FileLineSink> log;
     if (options.log) log.emplace(STDOUT_FILENO, quitSignalFd());
-    settings->log = log ? &*log : nullptr;
     settings->controls = desktopControlsForPlayers();
     settings->pauseHint = desktopPauseHint();
     settings->botSign = desktopBotSign();
@@ -293,6 +292,8 @@ int run(const Options& options, const WindowOptions& windowOptions, const AppInf
         settings->replay =
             replayToRecord({&*replay, app.name, app.version, "recorded in the window"});
     }
+    // A replay checks the game by its log, even where nobody reads it.
+    if (log || settings->replay) settings->log = logTo(log ? &*log : nullptr, app.attachLog);
     DesktopFrontEnd frontEnd({app, *window, renderer, log ? &*log : nullptr, scriptStream.get(),
                               statsWanted(), [&] { renderer.setIcon(app.icon, kIconSize); },
                               replay ? &*replay : nullptr, options.record.value_or(""), &schedule},

@@ -69,7 +69,6 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch_with_hooks(const char* seedText, int see
     const std::optional<std::string_view> autoplay = pageText(autoplayText, autoplayLength);
     const std::optional<std::string_view> replay = pageText(replayText, replayLength);
     SessionSettings settings = web::pageSettings();
-    if (log) settings.log = &consoleLog;
     if (replay) {
         // The desktop's rules for --replay, and its messages; the game goes on without it.
         const std::string name(*pageText(replayNameText, replayNameLength));
@@ -85,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch_with_hooks(const char* seedText, int see
         } else if (std::optional<ParsedReplay> parsed = readReplay(*replay, app, error)) {
             if (parsed->cut) web::showMessage(app, cutShortText(name, *parsed->cut));
             settings.replay = replayToPlay(std::move(*parsed));
+            settings.log = logTo(log ? &consoleLog : nullptr, app.attachLog);
             web::launchPage(std::move(settings));
             return;
         } else {
@@ -94,6 +94,8 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch_with_hooks(const char* seedText, int see
     if (record) {
         settings.replay = replayToRecord({nullptr, app.name, app.version, "recorded in a browser"});
     }
+    // A replay checks the game by its log, even where nobody reads it.
+    if (log || record) settings.log = logTo(log ? &consoleLog : nullptr, app.attachLog);
     if (seed) {
         // The desktop's rules for --seed, and its message.
         const SeedValue read = readSeedValue(*seed);
@@ -108,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE void pomelo_launch_with_hooks(const char* seedText, int see
         if (parsed.error) {
             web::showMessage(app, "script " + parsed.error->describe());
         } else {
-            settings.script = std::move(parsed.commands);
+            settings.script = scriptRunner(std::move(parsed.commands));
         }
     }
     // The bot's own random numbers follow the game's seed, as on the desktop.

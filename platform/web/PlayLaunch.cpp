@@ -9,9 +9,9 @@
 
 namespace pomelo::platform {
 
-// The application without its bot, which only the query's hooks start. Inlined into main(),
-// where the application is a constant, so that the link holds what this build reads of it and
-// not the bot's code.
+// The application without its bot and its lines in the event log, which only the query's hooks
+// start and keep. Inlined into main(), where the application is a constant, so that the link
+// holds what this build reads of it and not the bot's code, nor the log's.
 [[gnu::always_inline]] int applicationMain(int, char**, const AppInfo& app) {
     static const AppInfo player{app.name,    app.title,   app.icon,
                                 app.version, app.summary, app.loader};

@@ -106,8 +106,6 @@ class RowOfScreens final : public platform::MainInterface, public platform::Appl
         far_.addButton("back", [this] { far_.dismissModalViewController(); });
     }
     platform::ApplicationDelegate& applicationDelegate() override { return *this; }
-    void logState(platform::EventLog&) override {}
-    void attachEventLog(platform::EventLog&) override {}
     std::vector<platform::ViewController*> screens() override {
         return {&home_, &near_, &far_, &secret_};
     }
