@@ -47,7 +47,8 @@ void pomelo_repaint();
 // corner, whole (the call's int drops the fraction, toward zero), and comes with the canvas's size
 // in CSS pixels, its bounding box's as the event found it.
 //
-// An animation frame: requestAnimationFrame, asked again after each.
+// An animation frame: requestAnimationFrame, asked again after each; and the first frame, at
+// once, as the game launches.
 void pomelo_frame();
 // A keydown (`down` 1) or keyup (0) on the window, in the capture phase: the event's `code` and
 // `key` ("" where it has none), whether it repeats a held key, and its modifier keys.

@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
       var query = new URLSearchParams(window.location.search);
       if (!query.has('script') && !query.has('replay')) {
         PomeloLaunch.launch(null);
-        PomeloPage.fit();
+        PomeloPage.launched();
         return;
       }
       Promise.all([
@@ -23,7 +23,7 @@ mergeInto(LibraryManager.library, {
                               _pomelo_replay_unreadable, _pomelo_replay_too_large)
       ]).then(function(files) {
         PomeloLaunch.launch(files[0], files[1]);
-        PomeloPage.fit();
+        PomeloPage.launched();
       });
     },
 
@@ -77,10 +77,9 @@ mergeInto(LibraryManager.library, {
       var autoplay = PomeloLaunch.passText(query.get('autoplay'));
       var replayName = PomeloLaunch.passText(query.get('replay'));
       var replayText = PomeloLaunch.passText(replay === undefined ? null : replay);
-      _pomelo_launch_with_hooks(seed[0], seed[1], query.has('log') ? 1 : 0, text[0], text[1], autoplay[0],
-                     autoplay[1], replayName[0], replayName[1], replayText[0], replayText[1],
-                     query.has('record') ? 1 : 0);
-      PomeloPage.tellSideways();
+      _pomelo_launch_with_hooks(seed[0], seed[1], query.has('log') ? 1 : 0, text[0], text[1],
+                                autoplay[0], autoplay[1], replayName[0], replayName[1],
+                                replayText[0], replayText[1], query.has('record') ? 1 : 0);
       [seed, text, autoplay, replayName, replayText].forEach(function(passed) { _free(passed[0]); });
       if (query.has('record')) PomeloLaunch.offerReplay();
     },

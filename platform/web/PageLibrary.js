@@ -35,6 +35,15 @@ mergeInto(LibraryManager.library, {
       _pomelo_repaint();
     },
 
+    // The game has launched: it hears whether the phone is sideways, the canvas takes its size,
+    // and the first frame is drawn at once rather than at the next animation frame, so that the
+    // title's picture is ready for the browser's next paint.
+    launched: function() {
+      PomeloPage.tellSideways();
+      PomeloPage.fit();
+      _pomelo_frame();
+    },
+
     // The page's sign to turn a sideways phone back (index.html's) is the one word on whether
     // the phone is sideways: the game waits while it is up.
     tellSideways: function() {

@@ -6,8 +6,7 @@ mergeInto(LibraryManager.library, {
   $PomeloLaunch: {
     start: function() {
       _pomelo_launch();
-      PomeloPage.tellSideways();
-      PomeloPage.fit();
+      PomeloPage.launched();
     }
   }
 });
