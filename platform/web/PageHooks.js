@@ -80,7 +80,9 @@ mergeInto(LibraryManager.library, {
       _pomelo_launch_with_hooks(seed[0], seed[1], query.has('log') ? 1 : 0, text[0], text[1],
                                 autoplay[0], autoplay[1], replayName[0], replayName[1],
                                 replayText[0], replayText[1], query.has('record') ? 1 : 0);
-      [seed, text, autoplay, replayName, replayText].forEach(function(passed) { _free(passed[0]); });
+      [seed, text, autoplay, replayName, replayText].forEach(function(passed) {
+        _free(passed[0]);
+      });
       if (query.has('record')) PomeloLaunch.offerReplay();
     },
 
