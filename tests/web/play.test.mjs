@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
+import { isDeepStrictEqual } from 'node:util';
 import {
   canvasPixels, distinctColours, openGame, phone, pixelAt, pressButton, scriptsDir, sleep,
   startServer, tapAt, waitForLogLine, useServerAndBrowser,
@@ -172,6 +173,15 @@ test('with a mouse, a button acts on release inside it; dragged off, it does not
 // Play's face, left of its title (the button is 200 × 52 points at 60, 250).
 const playFace = [75, 285];
 
+// Waits until Play's face is drawn held (or not), as the next frames draw it; fails after 5 s.
+async function waitForPlayDrawn(page, unheld, held, message) {
+  for (const deadline = Date.now() + 5000; ;) {
+    if (isDeepStrictEqual(await pixelAt(page, ...playFace), unheld) !== held) return;
+    assert.ok(Date.now() < deadline, message);
+    await sleep(20);
+  }
+}
+
 test('with a mouse, a press let go off the canvas lets its button go: back over it, it is not held', async () => {
   const { context, page } = await openGame(browser, server, '?seed=5&log', {
     device: { viewport: { width: 800, height: 900 } },
@@ -184,11 +194,11 @@ test('with a mouse, a press let go off the canvas lets its button go: back over 
     const unheld = await pixelAt(page, ...playFace);
     await page.mouse.move(at.x, at.y);
     await page.mouse.down();
-    await sleep(100);
-    assert.notDeepEqual(await pixelAt(page, ...playFace), unheld, 'pressed, Play is drawn held');
+    await waitForPlayDrawn(page, unheld, true, 'pressed, Play is drawn held');
     // Out over the band beside the picture, let go there, and back.
     await page.mouse.move(box.x - 50, at.y, { steps: 5 });
     await page.mouse.up();
+    await waitForPlayDrawn(page, unheld, false, 'let go outside, Play is still held');
     await page.mouse.move(at.x, at.y, { steps: 5 });
     await sleep(300);
     assert.deepEqual(await pixelAt(page, ...playFace), unheld, 'Play is still held');
@@ -210,11 +220,9 @@ test('a touch the browser cancels lets its button go without pressing it', async
     await sleep(300);
     const unheld = await pixelAt(page, ...playFace);
     await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
-    await sleep(100);
-    assert.notDeepEqual(await pixelAt(page, ...playFace), unheld, 'touched, Play is drawn held');
+    await waitForPlayDrawn(page, unheld, true, 'touched, Play is drawn held');
     await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
-    await sleep(300);
-    assert.deepEqual(await pixelAt(page, ...playFace), unheld, 'Play is still held');
+    await waitForPlayDrawn(page, unheld, false, 'Play is still held');
     assert.equal(page.logLines.filter((l) => l.event === 'present').length, 0, 'the cancelled touch acted');
     await tapAt(page, play.x, play.y);
     await waitForLogLine(page, (l) => l.event === 'present' && l.controller === 'SecondView');
